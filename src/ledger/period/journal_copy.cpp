@@ -223,6 +223,9 @@ class JcRows {
 public:
     static constexpr size_t kHead = 4 + 4 + 2;  // key, record number, note length
     static constexpr size_t kRunWindow = size_t(128) << 10, kRunWindows = size_t(2) << 20;
+    // A run's rows are marked (key and place) about every this many bytes, so that a
+    // merge of a range of keys starts near the range's first row.
+    static constexpr uint64_t kMarkEvery = uint64_t(32) << 10;
 
     // longest: the longest note kept (the note field's length).
     JcRows(std::string folder, size_t width, size_t longest, unsigned parts, size_t memory)
@@ -272,93 +275,174 @@ public:
         std::string_view note;
     };
 
-    // After every part is filled: the merge starts.
-    void finish() {
+    // After every part is filled: the parts sorted, for merges of their rows.
+    void sort() {
         for (Part& p : parts_) jr_sort(p);
-        start();
+    }
+    // After every part is filled: the merge of every row starts.
+    void finish() {
+        sort();
+        restart();
     }
     // After finish(): the merge again from its first row (the runs read anew).
     void restart() {
-        cursors_.clear();
-        heap_.clear();
-        pending_ = SIZE_MAX;
-        start();
+        all_.reset();
+        all_ = std::make_unique<Merge>(*this, 0, UINT32_MAX, kRunWindows);
     }
-
-private:
-    // The merge's cursors made, each on its first row, and the heap of them.
-    void start() {
-        for (Part& p : parts_)
-            if (!p.entries.empty()) cursors_.push_back(Cursor{&p, 0, {}, 0, 0, 0});
-        if (!runs_.empty()) {
-            // A small window a run: the runs grow with the books, and each one's window
-            // is held through the whole merge, so the windows together take at most
-            // kRunWindows however many runs there are (a window holds a row at least).
-            const size_t window =
-                std::max(kHead + width_ + longest_, std::min(kRunWindow, kRunWindows / runs_.size()));
-            for (const Run& r : runs_) {
-                Cursor c;
-                c.runAt = r.at;
-                c.runLeft = r.bytes;
-                c.window.reserve(window);
-                cursors_.push_back(std::move(c));
-            }
-        }
-        for (size_t i = 0; i < cursors_.size(); ++i)
-            if (load(cursors_[i])) heap_.push_back(headOf(i));
-        std::make_heap(heap_.begin(), heap_.end(), later);
-    }
-
-public:
     // The next row in (key, record number) order; false at the end. The row stays
     // valid until the next call.
-    bool next(Row& row) {
-        if (pending_ != SIZE_MAX) {
-            // The cursor handed out last time moves on now (its row was in use until now).
-            // While its next row comes before every other cursor's it is handed out
-            // again without going through the heap (a journal's lines mostly lie
-            // together in one part or run).
-            Cursor& c = cursors_[pending_];
-            advance(c);
-            if (load(c)) {
-                if (heap_.empty() || later(heap_.front(), headOf(pending_))) return handOut(row);
-                heap_.push_back(headOf(pending_));
-                std::push_heap(heap_.begin(), heap_.end(), later);
+    bool next(Row& row) { return all_->next(row); }
+
+    // The rows whose keys lie in [from, to), in (key, record number) order, after sort():
+    // several merges of their own ranges may go on at once, on threads of their own,
+    // each reading the runs through windows of `windows` bytes together.
+    class Merge {
+    public:
+        Merge(const JcRows& rows, uint32_t from, uint32_t to, size_t windows) : rows_(rows), to_(to) {
+            for (const Part& p : rows_.parts_) {
+                if (p.entries.empty()) continue;
+                auto first = std::lower_bound(p.entries.begin(), p.entries.end(), from,
+                                              [](const Part::Entry& e, uint32_t k) { return e.key < k; });
+                cursors_.push_back(Cursor{&p, size_t(first - p.entries.begin()), {}, 0, 0, 0});
             }
-            pending_ = SIZE_MAX;
+            if (!rows_.runs_.empty()) {
+                // A small window a run: the runs grow with the books, and each one's window
+                // is held through the whole merge, so the windows together take at most
+                // `windows` however many runs there are (a window holds a row at least).
+                const size_t window = std::max(rows_.kHead + rows_.width_ + rows_.longest_,
+                                               std::min(kRunWindow, windows / rows_.runs_.size()));
+                for (const Run& r : rows_.runs_) {
+                    // From the last mark before the range: every row before it comes before the range.
+                    uint64_t skip = 0;
+                    for (const auto& [key, at] : r.marks) {
+                        if (key >= from) break;
+                        skip = at;
+                    }
+                    Cursor c;
+                    c.runAt = r.at + skip;
+                    c.runLeft = r.bytes - skip;
+                    c.window.reserve(window);
+                    cursors_.push_back(std::move(c));
+                }
+            }
+            for (size_t i = 0; i < cursors_.size(); ++i) {
+                Cursor& c = cursors_[i];
+                bool have = load(c);
+                while (have && c.key < from) {
+                    advance(c);
+                    have = load(c);
+                }
+                if (have) heap_.push_back(headOf(i));
+            }
+            std::make_heap(heap_.begin(), heap_.end(), later);
         }
-        if (heap_.empty()) return false;
-        std::pop_heap(heap_.begin(), heap_.end(), later);
-        pending_ = heap_.back().cursor;
-        heap_.pop_back();
-        return handOut(row);
-    }
+
+        bool next(Row& row) {
+            if (pending_ != SIZE_MAX) {
+                // The cursor handed out last time moves on now (its row was in use until now).
+                // While its next row comes before every other cursor's it is handed out
+                // again without going through the heap (a journal's lines mostly lie
+                // together in one part or run).
+                Cursor& c = cursors_[pending_];
+                advance(c);
+                if (load(c)) {
+                    if (heap_.empty() || later(heap_.front(), headOf(pending_))) return handOut(row);
+                    heap_.push_back(headOf(pending_));
+                    std::push_heap(heap_.begin(), heap_.end(), later);
+                }
+                pending_ = SIZE_MAX;
+            }
+            if (heap_.empty()) return false;
+            std::pop_heap(heap_.begin(), heap_.end(), later);
+            pending_ = heap_.back().cursor;
+            heap_.pop_back();
+            return handOut(row);
+        }
+
+    private:
+        // A part in memory (its entries sorted) or a run of the work file read through a window.
+        struct Cursor {
+            const Part* part = nullptr;
+            size_t index = 0;
+            std::vector<uint8_t> window;
+            size_t windowAt = 0;  // the current row's place in the window
+            uint64_t runAt = 0, runLeft = 0;  // the run's bytes not yet in the window
+            const uint8_t* row = nullptr;
+            uint32_t key = 0, recno = 0;
+        };
+        // A cursor in the merge's heap by its current row's order, kept beside it so that
+        // the heap is ordered without reaching into the cursors.
+        struct Head {
+            uint32_t key, recno;
+            size_t cursor;
+        };
+        Head headOf(size_t i) const { return {cursors_[i].key, cursors_[i].recno, i}; }
+        static bool later(const Head& a, const Head& b) {
+            return a.key != b.key ? a.key > b.key : a.recno > b.recno;
+        }
+
+        // The pending cursor's row into `row`.
+        bool handOut(Row& row) const {
+            const Cursor& c = cursors_[pending_];
+            row.key = c.key;
+            row.recno = c.recno;
+            row.fixed = c.row + kHead;
+            uint16_t n;
+            std::memcpy(&n, c.row + 8, 2);
+            row.note = std::string_view(reinterpret_cast<const char*>(c.row + kHead + rows_.width_), n);
+            return true;
+        }
+        // Sets the cursor's current row; false when it has none left in the range.
+        bool load(Cursor& c) {
+            if (c.part) {
+                if (c.index >= c.part->entries.size()) return false;
+                const Part::Entry& e = c.part->entries[c.index];
+                if (e.key >= to_) return false;
+                c.row = c.part->bytes.get() + e.at;
+                c.key = e.key;
+                c.recno = e.recno;
+                return true;
+            }
+            // The window holds whole rows from windowAt on, or is topped up from the run.
+            auto have = [&](size_t n) { return c.window.size() - c.windowAt >= n; };
+            if (!have(kHead) || !have(rows_.rowSize(c.window.data() + c.windowAt))) {
+                if (c.runLeft == 0 && c.window.size() == c.windowAt) return false;
+                c.window.erase(c.window.begin(), c.window.begin() + long(c.windowAt));
+                c.windowAt = 0;
+                const size_t room = c.window.capacity() - c.window.size();
+                const size_t take = size_t(std::min<uint64_t>(room, c.runLeft));
+                const size_t old = c.window.size();
+                c.window.resize(old + take);
+                if (take && !tableio::preadAll(rows_.fd_, c.window.data() + old, take, off_t(c.runAt)))
+                    throw DbfError(rows_.folder_, "The work file of the journal copy cannot be read: " + tableio::sysText(),
+                                   "File kerja salinan jurnal tidak dapat dibaca: " + tableio::sysText());
+                c.runAt += take;
+                c.runLeft -= take;
+                if (c.window.empty()) return false;
+            }
+            c.row = c.window.data() + c.windowAt;
+            std::memcpy(&c.key, c.row, 4);
+            std::memcpy(&c.recno, c.row + 4, 4);
+            return c.key < to_;
+        }
+        void advance(Cursor& c) {
+            if (c.part)
+                ++c.index;
+            else
+                c.windowAt += rows_.rowSize(c.row);
+        }
+
+        const JcRows& rows_;
+        const uint32_t to_;
+        std::vector<Cursor> cursors_;
+        std::vector<Head> heap_;
+        size_t pending_ = SIZE_MAX;
+    };
 
 private:
-    // The pending cursor's row into `row`.
-    bool handOut(Row& row) const {
-        const Cursor& c = cursors_[pending_];
-        row.key = c.key;
-        row.recno = c.recno;
-        row.fixed = c.row + kHead;
-        uint16_t n;
-        std::memcpy(&n, c.row + 8, 2);
-        row.note = std::string_view(reinterpret_cast<const char*>(c.row + kHead + width_), n);
-        return true;
-    }
-
     struct Run {
         uint64_t at, bytes;
-    };
-    // A part in memory (its entries sorted) or a run of the work file read through a window.
-    struct Cursor {
-        Part* part = nullptr;
-        size_t index = 0;
-        std::vector<uint8_t> window;
-        size_t windowAt = 0;  // the current row's place in the window
-        uint64_t runAt = 0, runLeft = 0;  // the run's bytes not yet in the window
-        const uint8_t* row = nullptr;
-        uint32_t key = 0, recno = 0;
+        std::vector<std::pair<uint32_t, uint64_t>> marks;  // a row's key and its place in the run
     };
 
     // A part's rows in (key, record number) order. A part is filled from the start of
@@ -389,58 +473,10 @@ private:
             e.swap(other);
         }
     }
-    // A cursor in the merge's heap by its current row's order, kept beside it so that
-    // the heap is ordered without reaching into the cursors.
-    struct Head {
-        uint32_t key, recno;
-        size_t cursor;
-    };
-    Head headOf(size_t i) const { return {cursors_[i].key, cursors_[i].recno, i}; }
-    static bool later(const Head& a, const Head& b) {
-        return a.key != b.key ? a.key > b.key : a.recno > b.recno;
-    }
     size_t rowSize(const uint8_t* r) const {
         uint16_t n;
         std::memcpy(&n, r + 8, 2);
         return kHead + width_ + n;
-    }
-    // Sets the cursor's current row; false when it has none left.
-    bool load(Cursor& c) {
-        if (c.part) {
-            if (c.index >= c.part->entries.size()) return false;
-            const Part::Entry& e = c.part->entries[c.index];
-            c.row = c.part->bytes.get() + e.at;
-            c.key = e.key;
-            c.recno = e.recno;
-            return true;
-        }
-        // The window holds whole rows from windowAt on, or is topped up from the run.
-        auto have = [&](size_t n) { return c.window.size() - c.windowAt >= n; };
-        if (!have(kHead) || !have(rowSize(c.window.data() + c.windowAt))) {
-            if (c.runLeft == 0 && c.window.size() == c.windowAt) return false;
-            c.window.erase(c.window.begin(), c.window.begin() + long(c.windowAt));
-            c.windowAt = 0;
-            const size_t room = c.window.capacity() - c.window.size();
-            const size_t take = size_t(std::min<uint64_t>(room, c.runLeft));
-            const size_t old = c.window.size();
-            c.window.resize(old + take);
-            if (take && !tableio::preadAll(fd_, c.window.data() + old, take, off_t(c.runAt)))
-                throw DbfError(folder_, "The work file of the journal copy cannot be read: " + tableio::sysText(),
-                               "File kerja salinan jurnal tidak dapat dibaca: " + tableio::sysText());
-            c.runAt += take;
-            c.runLeft -= take;
-            if (c.window.empty()) return false;
-        }
-        c.row = c.window.data() + c.windowAt;
-        std::memcpy(&c.key, c.row, 4);
-        std::memcpy(&c.recno, c.row + 4, 4);
-        return true;
-    }
-    void advance(Cursor& c) {
-        if (c.part)
-            ++c.index;
-        else
-            c.windowAt += rowSize(c.row);
     }
 
     // A full part sorted and written as a run (called by the part's own thread).
@@ -449,16 +485,20 @@ private:
         size_t bytes = 0;
         for (const Part::Entry& e : p.entries) bytes += rowSize(p.bytes.get() + e.at);
         uint64_t at;
+        size_t run;
         {
             std::lock_guard<std::mutex> hold(mutex_);
             if (fd_ < 0) open();
             at = end_;
             end_ += bytes;
-            runs_.push_back({at, bytes});
+            runs_.push_back({at, bytes, {}});
+            run = runs_.size() - 1;
         }
         // The rows copied in their order into blocks of 1 MiB, each written at once (a
         // write of the rows where they lie, a thousand pieces a call, costs the system
         // more than the copy).
+        std::vector<std::pair<uint32_t, uint64_t>> marks;
+        marks.reserve(bytes / kMarkEvery + 1);
         std::vector<uint8_t> out;
         out.reserve(std::min(bytes, size_t(1) << 20) + kHead + width_ + longest_);
         auto write = [&] {
@@ -468,12 +508,23 @@ private:
             at += out.size();
             out.clear();
         };
+        uint64_t placed = 0, nextMark = 0;
         for (const Part::Entry& e : p.entries) {
             const uint8_t* r = p.bytes.get() + e.at;
-            out.insert(out.end(), r, r + rowSize(r));
+            if (placed >= nextMark) {
+                marks.push_back({e.key, placed});
+                nextMark = placed + kMarkEvery;
+            }
+            const size_t n = rowSize(r);
+            out.insert(out.end(), r, r + n);
+            placed += n;
             if (out.size() >= (size_t(1) << 20)) write();
         }
         if (!out.empty()) write();
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            runs_[run].marks = std::move(marks);
+        }
         p.used = 0;
         p.entries.clear();
     }
@@ -492,9 +543,7 @@ private:
     int fd_ = -1;
     uint64_t end_ = 0;
     std::vector<Run> runs_;
-    std::vector<Cursor> cursors_;
-    std::vector<Head> heap_;
-    size_t pending_ = SIZE_MAX;
+    std::unique_ptr<Merge> all_;  // the merge of every row
 };
 
 // What a class that hands blocks to or from a thread of its own shares: the thread, the
@@ -807,6 +856,67 @@ private:
     bool keysDone_ = false;
 };
 
+// The rows of one range of a copy written where they belong: its records from
+// record `first` on (reserved in the table beforehand) and its notes' entries from
+// byte `noteAt` of the notes' entries on, a block at a time, with their keys given
+// to the keys' part `part` (the writing thread's).
+class JcPlaced {
+public:
+    JcPlaced(const DbfTable& table, const heldfield::Writer* notes, CdxGivenKeys& keys, unsigned part, uint32_t first,
+             uint64_t noteAt)
+        : table_(table), notes_(notes), keys_(keys), part_(part), length_(size_t(table.recordLength())), first_(first),
+          noteAt_(noteAt) {
+        recs_.reserve(kBlock + length_);
+    }
+
+    // The place of the next row's record, which the caller fills before the next place,
+    // add or finish; its note, dated (the note's entry goes to the notes' file).
+    uint8_t* place(int32_t date, std::string_view note) {
+        if (recs_.size() >= kBlock) write();
+        const size_t at = recs_.size();
+        if (notes_ && !note.empty()) {
+            const size_t n = notesOut_.size();
+            notesOut_.resize(n + heldfield::Writer::entrySize(note.size()));
+            heldfield::Writer::putEntry(notesOut_.data() + n, first_ + uint32_t(at / length_), date, note.data(),
+                                        note.size());
+        }
+        recs_.resize(at + length_);
+        return recs_.data() + at;
+    }
+    void add(const uint8_t* rec, int32_t date, std::string_view note) { std::memcpy(place(date, note), rec, length_); }
+    // The last block written; answers the record after the range's last.
+    uint32_t finish() {
+        write();
+        return first_;
+    }
+
+private:
+    static constexpr size_t kBlock = size_t(512) << 10;
+    void write() {
+        if (recs_.empty()) return;
+        const uint32_t n = uint32_t(recs_.size() / length_);
+        table_.writeReserved(first_, recs_.data(), n);
+        if (!notesOut_.empty()) {
+            notes_->placeEntries(noteAt_, notesOut_.data(), notesOut_.size());
+            noteAt_ += notesOut_.size();
+            notesOut_.clear();
+        }
+        for (uint32_t k = 0; k < n; ++k) keys_.add(part_, first_ + k, recs_.data() + size_t(k) * length_);
+        recs_.clear();
+        first_ += n;
+    }
+
+    const DbfTable& table_;
+    const heldfield::Writer* notes_;
+    CdxGivenKeys& keys_;
+    const unsigned part_;
+    const size_t length_;
+    uint32_t first_;
+    uint64_t noteAt_;
+    std::vector<uint8_t> recs_;
+    std::string notesOut_;
+};
+
 // Reads records 1..count of a table by up to `threads` threads, each taking the next
 // piece of consecutive records as it comes free (the table engine's scan in pieces):
 // a thread the system runs less often reads less of the table. fn(thread, first record
@@ -952,7 +1062,15 @@ public:
         auto mark = [&](const char* what) {
             if (!show) return;
             const auto t = std::chrono::steady_clock::now();
-            std::fprintf(stderr, "  %-14s %.3f\n", what, std::chrono::duration<double>(t - t0).count());
+            // With the process's peak memory so far (VmHWM, kB).
+            long peak = 0;
+            if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+                char text[256];
+                while (std::fgets(text, sizeof text, f))
+                    if (std::sscanf(text, "VmHWM: %ld", &peak) == 1) break;
+                std::fclose(f);
+            }
+            std::fprintf(stderr, "  %-14s %.3f  %ld kB\n", what, std::chrono::duration<double>(t - t0).count(), peak);
             t0 = t;
         };
         copyHeaders();
@@ -1054,7 +1172,10 @@ private:
         if (headHeld_ && hNote_.offset >= 0) headNotes_ = std::make_unique<heldfield::Writer>(headPath_, *headHeld_);
         gh_.beginBatch();
         // The headers' rows are still being written while the lines are read.
-        headKeys_ = std::make_unique<CdxGivenKeys>(gh_, CdxIndex::structuralPath(headPath_), headTags_, tagMemory_);
+        // Its keys are held while the lines are read, when the copy takes the most
+        // memory: a quarter of the lines' budget, so that they do not grow with the books.
+        headKeys_ =
+            std::make_unique<CdxGivenKeys>(gh_, CdxIndex::structuralPath(headPath_), headTags_, tagMemory_ / 4);
         headOut_ = std::make_unique<JcAppender>(gh_, headNotes_.get(), headKeys_.get());
         JcRowFeed feed(heads, threads_ > 1 && !tableio::writeWatch.load());
         while (feed.next(row)) {
@@ -1123,10 +1244,30 @@ private:
         const size_t len = size_t(L_.recordLength());
         auto whole = [](const uint8_t* rec, JcField f) { return f.offset < 0 ? 0 : uint32_t(jc_whole(rec + f.offset, f.length)); };
         auto units = [](const uint8_t* rec, JcField f) { return f.offset < 0 ? 0 : jc_units(rec + f.offset, f.length); };
+        // On several threads the lines are written at places worked out from what each
+        // block of journals holds: its lines and the bytes of their notes' entries.
+        // (KV_COPY_IN_ORDER=1: one writer whatever the threads, for measuring.)
+        ranged_ = threads_ > 1 && !tableio::writeWatch.load() && !journals_.empty() &&
+                  !std::getenv("KV_COPY_IN_ORDER");
+        const bool notesApart = lineHeld_ && lNote_.offset >= 0;
+        if (ranged_) {
+            while ((journals_.size() >> blockShift_) >= kMostBlocks) ++blockShift_;
+            blocks_ = ((journals_.size() - 1) >> blockShift_) + 1;
+            blockLines_ = std::make_unique<std::atomic<uint64_t>[]>(blocks_);
+            blockNotes_ = std::make_unique<std::atomic<uint64_t>[]>(blocks_);
+        }
         // Counted now, after the headers: every line of a journal whose header was taken
         // was marked before that header, whenever it was appended.
         jc_read(L_, L_.recordCount(), threads_, [&](unsigned piece, uint32_t first, const uint8_t* rec, uint32_t n) {
             JcRows::Part& part = lines_->part(piece);
+            // A block's lines come mostly together: added up here, then to the block.
+            size_t block = SIZE_MAX;
+            uint64_t blockLines = 0, blockNotes = 0;
+            auto count = [&] {
+                if (block == SIZE_MAX) return;
+                blockLines_[block].fetch_add(blockLines, std::memory_order_relaxed);
+                blockNotes_[block].fetch_add(blockNotes, std::memory_order_relaxed);
+            };
             for (uint32_t k = 0; k < n; ++k, rec += len) {
                 if (!live(rec)) continue;
                 const uint32_t place = placeOf(jc_whole(rec + lJur.offset, lJur.length));
@@ -1145,7 +1286,17 @@ private:
                 uint8_t* img = fixed + sizeof f;
                 std::memcpy(img, lineSlim_.blank.data(), lineSlim_.length);
                 jc_copy(lineSlim_.copies, rec, img);
+                if (ranged_ && f.account != in_.profitCurrent && f.account != in_.profitPrevious) {
+                    if (place >> blockShift_ != block) {
+                        count();
+                        block = place >> blockShift_;
+                        blockLines = blockNotes = 0;
+                    }
+                    ++blockLines;
+                    if (notesApart) blockNotes += heldfield::Writer::entrySize(noteLen);
+                }
             }
+            count();
         });
     }
 
@@ -1153,7 +1304,10 @@ private:
     void closeHeaders() {
         decltype(places_)().swap(places_);
         decltype(direct_)().swap(direct_);
-        lines_->finish();
+        if (ranged_)
+            lines_->sort();  // each range merges its own
+        else
+            lines_->finish();
         headWrite_.join();
         if (headWrite_.error) std::rethrow_exception(headWrite_.error);
         headOut_->finish();
@@ -1213,42 +1367,10 @@ private:
             lineHeld_->datesChoose = res_.uniqueIds;
             lineNotes_ = std::make_unique<heldfield::Writer>(linePath_, *lineHeld_);
         }
-        JournalLines jl;
-        uint32_t nextRecno = 1;
-        JcRows::Row row;
-        // The merge of the kept lines goes on beside the posting when there are
-        // processors to spare (on one the hand-over would only cost).
-        feed_ = std::make_unique<JcRowFeed>(*lines_, threads_ > 1 && !tableio::writeWatch.load());
-        bool have = feed_->next(row);
-        gl_.beginBatch();
-        lineKeys_ = std::make_unique<CdxGivenKeys>(gl_, CdxIndex::structuralPath(linePath_), lineTags_, tagMemory_);
-        JcAppender lineOut(gl_, lineNotes_.get(), lineKeys_.get());
-        for (size_t j = 0; j < journals_.size() && ok_; ++j) {
-            const JcJournal& h = journals_[j];
-            if (progress_ && (j % 256 == 0) &&
-                !progress_(j, journals_.size(), Date::fromYmd(h.date / 10000, h.date / 100 % 100, h.date % 100), h.id)) {
-                res_.cancelled = true;
-                ok_ = false;
-                break;
-            }
-            jl.clear();
-            tb_.setJournal(h.id);
-            // Rows not marked for the inventory go straight to the copy; marked ones are
-            // kept until the journal's last line is seen.
-            const bool marking = in_.periodicInventory && h.date >= tb_.from();
-            if (!takeLines(j, h, jl, row, have, marking ? nullptr : &lineOut)) break;
-            if (marking) {
-                noteInventory(jl, nextRecno);
-                for (size_t r = 0; r < jl.rows; ++r) lineOut.add(jl.recs[r].data(), h.date, jl.notes[r]);
-            }
-            nextRecno += uint32_t(jl.rows);
-            res_.lines += jl.rows;
-            if (jl.cashJournal && in_.cashFlow) in_.cashFlow->addJournal(h.division, jl.cash, h.id);
-        }
-        lineOut.finish();
-        gl_.endBatch(false);
-        gl_.commit();
-        feed_.reset();
+        if (ranged_)
+            writeRanges();
+        else
+            writeInOrder();
         // Its memory back before the indexes are built; the pages of its work file are
         // freed beside the index build (unless writes are watched).
         const int work = tableio::writeWatch.load() ? -1 : lines_->takeWorkFile();
@@ -1262,15 +1384,262 @@ private:
         }
     }
 
-    // The lines of journal `j` (its place) into `jl`, each posted to the trial balance;
-    // a line on a profit account is refused (named later). The rows go to `direct` when
-    // given (nothing is marked in the journal), else are kept in `jl`. FALSE when the
+    // The lines appended journal by journal in date order by one writer.
+    void writeInOrder() {
+        JournalLines jl;
+        uint32_t nextRecno = 1;
+        JcRows::Row row;
+        // The merge of the kept lines goes on beside the posting when there are
+        // processors to spare (on one the hand-over would only cost).
+        feed_ = std::make_unique<JcRowFeed>(*lines_, threads_ > 1 && !tableio::writeWatch.load());
+        bool have = feed_->next(row);
+        gl_.beginBatch();
+        lineKeys_ = std::make_unique<CdxGivenKeys>(gl_, CdxIndex::structuralPath(linePath_), lineTags_, tagMemory_);
+        JcAppender lineOut(gl_, lineNotes_.get(), lineKeys_.get());
+        auto next = [&](JcRows::Row& r) { return feed_->next(r); };
+        auto post = [&](const TbLine& line) {
+            if (tb_.post(line) || !tb_.failed()) return true;
+            ok_ = false;
+            res_.errorEnglish = tb_.errorEnglish();
+            res_.errorIndonesian = tb_.errorIndonesian();
+            return false;
+        };
+        for (size_t j = 0; j < journals_.size() && ok_; ++j) {
+            const JcJournal& h = journals_[j];
+            if (progress_ && (j % 256 == 0) && !askProgress(j)) {
+                res_.cancelled = true;
+                ok_ = false;
+                break;
+            }
+            jl.clear();
+            tb_.setJournal(h.id);
+            // Rows not marked for the inventory go straight to the copy; marked ones are
+            // kept until the journal's last line is seen.
+            const bool marking = in_.periodicInventory && h.date >= tb_.from();
+            if (!takeLines(j, h, jl, row, have, next, post, marking ? nullptr : &lineOut, refused_)) break;
+            if (marking) {
+                noteInventory(jl, nextRecno, openingList_, closingList_);
+                for (size_t r = 0; r < jl.rows; ++r) lineOut.add(jl.recs[r].data(), h.date, jl.notes[r]);
+            }
+            nextRecno += uint32_t(jl.rows);
+            res_.lines += jl.rows;
+            if (jl.cashJournal && in_.cashFlow) in_.cashFlow->addJournal(h.division, jl.cash, h.id);
+        }
+        lineOut.finish();
+        gl_.endBatch(false);
+        gl_.commit();
+        feed_.reset();
+    }
+
+    bool askProgress(size_t j) const {
+        const JcJournal& h = journals_[j];
+        return progress_(j, journals_.size(), Date::fromYmd(h.date / 10000, h.date / 100 % 100, h.date % 100), h.id);
+    }
+
+    // What a range of journals gives besides its rows, added to the copy's in the order
+    // of the ranges once every range is written.
+    struct RangeOut {
+        std::vector<std::pair<uint32_t, uint32_t>> refused;  // journal's place, account
+        std::vector<InventoryEntry> opening, closing;
+        uint64_t lines = 0;
+    };
+
+    // The lines written by several threads, each taking the next range of journals (a
+    // few ranges a thread, so that a thread the system runs less takes fewer): the
+    // place of each range's first record and first note is known from the blocks'
+    // counts, each range merges its own kept rows, sums its own postings, and the
+    // ranges' postings, refusals and inventory entries are added in their order,
+    // which gives the copy and the balance one writer gives.
+    void writeRanges() {
+        // Each block's first record (from 0) and first byte of its notes' entries.
+        std::vector<uint64_t> recAt(blocks_ + 1), noteAt(blocks_ + 1);
+        for (size_t b = 0; b < blocks_; ++b) {
+            recAt[b + 1] = recAt[b] + blockLines_[b].load();
+            noteAt[b + 1] = noteAt[b] + blockNotes_[b].load();
+        }
+        blockLines_.reset();
+        blockNotes_.reset();
+        const uint64_t total = recAt[blocks_];
+        // The ranges: cut at blocks, about as many lines each.
+        const size_t want = std::min<size_t>(blocks_, size_t(threads_) * 4);
+        std::vector<size_t> cut{0};
+        for (size_t b = 1; b < blocks_ && cut.size() < want; ++b)
+            if (recAt[b] * want >= total * cut.size() && recAt[b] > recAt[cut.back()]) cut.push_back(b);
+        cut.push_back(blocks_);
+        const size_t ranges = cut.size() - 1;
+
+        gl_.beginBatch();
+        if (total >= 0xFFFFFFFEull) throw DbfError(linePath_, "The table is full", "Tabel penuh");
+        const uint32_t first = gl_.appendReserved(uint32_t(total));
+        // The keys of each writing thread's ranges (taken in increasing order) come
+        // in increasing record numbers: one part of the keys a thread.
+        lineKeys_ = std::make_unique<CdxGivenKeys>(gl_, CdxIndex::structuralPath(linePath_), lineTags_, tagMemory_,
+                                                   threads_);
+        TbParts parts(tb_, ranges);
+        std::vector<RangeOut> outs(ranges);
+        std::mutex mutex;  // the cash flow, the first failure, the end
+        std::condition_variable ended;
+        std::exception_ptr failed;
+        std::atomic<size_t> nextRange{0};
+        std::atomic<uint64_t> done{0};  // journals written
+        std::atomic<bool> stop{false};
+        unsigned running = 0;  // threads of the team not yet ended
+
+        auto range = [&](size_t r, unsigned part) {
+            const size_t j0 = cut[r] << blockShift_, j1 = std::min(journals_.size(), cut[r + 1] << blockShift_);
+            JcRows::Merge merge(*lines_, uint32_t(j0), uint32_t(j1), JcRows::kRunWindows);
+            JcPlaced out(gl_, lineNotes_.get(), *lineKeys_, part, first + uint32_t(recAt[cut[r]]), noteAt[cut[r]]);
+            RangeOut& o = outs[r];
+            JournalLines jl;
+            JcRows::Row row;
+            bool have = merge.next(row);
+            uint32_t nextRecno = first + uint32_t(recAt[cut[r]]);
+            auto next = [&](JcRows::Row& x) { return merge.next(x); };
+            for (size_t j = j0; j < j1; ++j) {
+                if (stop.load(std::memory_order_relaxed)) return;
+                const JcJournal& h = journals_[j];
+                auto post = [&](const TbLine& line) {
+                    parts.post(r, h.id, line);
+                    return true;
+                };
+                jl.clear();
+                const bool marking = in_.periodicInventory && h.date >= tb_.from();
+                takeLines(j, h, jl, row, have, next, post, marking ? nullptr : &out, o.refused);
+                if (marking) {
+                    noteInventory(jl, nextRecno, o.opening, o.closing);
+                    for (size_t k = 0; k < jl.rows; ++k) out.add(jl.recs[k].data(), h.date, jl.notes[k]);
+                }
+                nextRecno += uint32_t(jl.rows);
+                o.lines += jl.rows;
+                if (jl.cashJournal && in_.cashFlow) {
+                    std::lock_guard<std::mutex> hold(mutex);
+                    in_.cashFlow->addJournal(h.division, jl.cash, h.id);
+                }
+                done.fetch_add(1, std::memory_order_relaxed);
+            }
+            // The rows met are the rows counted (the places hold only then).
+            if (out.finish() != first + uint32_t(recAt[cut[r + 1]]) || nextRecno != first + uint32_t(recAt[cut[r + 1]]))
+                throw DbfError(linePath_, "The journal copy's lines are not the lines counted",
+                               "Baris salinan jurnal tidak sama dengan baris yang dihitung");
+        };
+        auto work = [&](unsigned part) {
+            for (size_t r; !stop.load() && (r = nextRange.fetch_add(1)) < ranges;) {
+                try {
+                    range(r, part);
+                } catch (...) {
+                    std::lock_guard<std::mutex> hold(mutex);
+                    if (!failed) failed = std::current_exception();
+                    stop = true;
+                }
+            }
+            std::lock_guard<std::mutex> hold(mutex);
+            --running;
+            ended.notify_all();
+        };
+        std::vector<std::thread> team;
+        for (unsigned t = 0; t < threads_; ++t) {
+            {
+                std::lock_guard<std::mutex> hold(mutex);
+                ++running;
+            }
+            try {
+                team.emplace_back(work, t);
+            } catch (const std::system_error&) {
+                std::lock_guard<std::mutex> hold(mutex);
+                --running;  // the threads to be had do it all
+                break;
+            }
+        }
+        if (team.empty()) {
+            running = 1;  // no thread to be had: this one writes every range
+            work(0);
+        }
+        // The progress on this thread, asked at the journals one writer would ask at.
+        size_t asked = 0;
+        {
+            std::unique_lock<std::mutex> hold(mutex);
+            for (;;) {
+                const bool over = running == 0;
+                if (progress_ && !res_.cancelled) {
+                    const uint64_t d = over ? journals_.size() : done.load();
+                    hold.unlock();
+                    for (; asked < journals_.size() && asked <= d; asked += 256)
+                        if (!askProgress(asked)) {
+                            res_.cancelled = true;
+                            ok_ = false;
+                            stop = true;
+                            break;
+                        }
+                    hold.lock();
+                }
+                if (over) break;
+                ended.wait_for(hold, std::chrono::milliseconds(20));
+            }
+        }
+        for (std::thread& t : team) t.join();
+        if (failed) std::rethrow_exception(failed);
+        if (res_.cancelled) {
+            for (const RangeOut& o : outs) res_.lines += o.lines;  // the journals written whole
+            return;
+        }
+        for (RangeOut& o : outs) {
+            refused_.insert(refused_.end(), o.refused.begin(), o.refused.end());
+            addInventory(o.opening, o.closing, openingList_, closingList_);
+            res_.lines += o.lines;
+        }
+        gl_.endBatch(false);
+        gl_.commit();
+        // A sum that may have left its field somewhere: every line posted again in
+        // order, which stops at the very line.
+        if (!parts.addTo(tb_)) postInOrder();
+    }
+
+    // Every copied line posted in the copy's order; stops at a sum that leaves its field.
+    void postInOrder() {
+        lines_->restart();
+        JcRows::Row row;
+        bool have = lines_->next(row);
+        for (size_t j = 0; j < journals_.size() && ok_; ++j) {
+            const JcJournal& h = journals_[j];
+            tb_.setJournal(h.id);
+            for (; have && row.key == j; have = lines_->next(row)) {
+                JcLineFix f;
+                std::memcpy(&f, row.fixed, sizeof f);
+                if (f.account == in_.profitCurrent || f.account == in_.profitPrevious) continue;
+                if (!tb_.post(tbLine(h, f)) && tb_.failed()) {
+                    ok_ = false;
+                    res_.errorEnglish = tb_.errorEnglish();
+                    res_.errorIndonesian = tb_.errorIndonesian();
+                    return;
+                }
+            }
+        }
+    }
+
+    static TbLine tbLine(const JcJournal& h, const JcLineFix& f) {
+        TbLine line;
+        line.account = f.account;
+        line.division = h.division;
+        line.subledger = f.subledger;
+        line.date = h.date;
+        line.debit = f.debit != 0;
+        line.units = f.units;
+        line.units3 = f.units3;
+        return line;
+    }
+
+    // The lines of journal `j` (its place) into `jl`, each posted (post: false when the
+    // posting failed); a line on a profit account is refused (named later, from
+    // `refused`). The rows go to `direct` when given (nothing is marked in the
+    // journal), else are kept in `jl`. `next` hands the kept rows on. FALSE when the
     // posting failed.
-    bool takeLines(size_t j, const JcJournal& h, JournalLines& jl, JcRows::Row& row, bool& have, JcAppender* direct) {
+    template <class Next, class Post, class Out>
+    bool takeLines(size_t j, const JcJournal& h, JournalLines& jl, JcRows::Row& row, bool& have, Next& next,
+                   Post& post, Out* direct, std::vector<std::pair<uint32_t, uint32_t>>& refused) {
         const bool inPeriod = h.date >= tb_.from();
         const bool marking = in_.periodicInventory && inPeriod;
         const std::vector<uint8_t>& lineBlank = gl_.blankRecord();
-        for (; have && row.key == j; have = feed_->next(row)) {
+        for (; have && row.key == j; have = next(row)) {
             JcLineFix f;
             std::memcpy(&f, row.fixed, sizeof f);
             const uint32_t account = f.account;
@@ -1286,7 +1655,7 @@ private:
                                         rt::Decimal::from_units(f.units3), -1});
             }
             if (account == in_.profitCurrent || account == in_.profitPrevious) {
-                refused_.push_back({uint32_t(j), account});
+                refused.push_back({uint32_t(j), account});
                 continue;
             }
             uint8_t* rec;
@@ -1308,20 +1677,7 @@ private:
                 jl.cashJournal = jl.cashJournal || is(account, kCash);
                 jl.cash.push_back({account, debit, rt::Decimal::from_units(f.units), rt::Decimal::from_units(f.units3)});
             }
-            TbLine line;
-            line.account = account;
-            line.division = h.division;
-            line.subledger = f.subledger;
-            line.date = h.date;
-            line.debit = debit;
-            line.units = f.units;
-            line.units3 = f.units3;
-            if (!tb_.post(line) && tb_.failed()) {
-                ok_ = false;
-                res_.errorEnglish = tb_.errorEnglish();
-                res_.errorIndonesian = tb_.errorIndonesian();
-                return false;
-            }
+            if (!post(tbLine(h, f))) return false;
         }
         return true;
     }
@@ -1341,7 +1697,8 @@ private:
     // A periodic inventory: the journal's lines on the inventory's cost accounts become
     // the opening and closing entries (the first of each division, cost account and
     // cost centre opens, the last closes); every other line is kept (PCOCTR_EX true).
-    void noteInventory(JournalLines& jl, uint32_t nextRecno) {
+    void noteInventory(JournalLines& jl, uint32_t nextRecno, std::vector<InventoryEntry>& opening,
+                       std::vector<InventoryEntry>& closing) const {
         auto setKept = [&](long b) {
             if (b >= 0) jl.recs[size_t(b)][size_t(gEx_.offset)] = 'T';
         };
@@ -1365,17 +1722,25 @@ private:
             };
             if (!fill(jl.openCand) && !fill(jl.closeCand)) setKept(c.buffered);
         }
+        addInventory(jl.openCand, jl.closeCand, opening, closing);
+    }
+
+    // Opening and closing entries added to the lists: an opening entry only when the
+    // list has none of its division, cost account and cost centre, a closing one
+    // replaces the list's (so the first opening and the last closing stay).
+    static void addInventory(const std::vector<InventoryEntry>& open, const std::vector<InventoryEntry>& close,
+                             std::vector<InventoryEntry>& openingList, std::vector<InventoryEntry>& closingList) {
         auto same = [](const InventoryEntry& a, const InventoryEntry& b) {
             return a.division == b.division && a.costAccount == b.costAccount && a.pcoctr == b.pcoctr;
         };
-        for (const InventoryEntry& e : jl.openCand)
-            if (std::none_of(openingList_.begin(), openingList_.end(), [&](const InventoryEntry& x) { return same(x, e); }))
-                openingList_.push_back(e);
-        for (const InventoryEntry& e : jl.closeCand) {
-            auto it = std::find_if(closingList_.begin(), closingList_.end(),
+        for (const InventoryEntry& e : open)
+            if (std::none_of(openingList.begin(), openingList.end(), [&](const InventoryEntry& x) { return same(x, e); }))
+                openingList.push_back(e);
+        for (const InventoryEntry& e : close) {
+            auto it = std::find_if(closingList.begin(), closingList.end(),
                                    [&](const InventoryEntry& x) { return same(x, e); });
-            if (it == closingList_.end()) {
-                closingList_.push_back(e);
+            if (it == closingList.end()) {
+                closingList.push_back(e);
             } else {
                 it->debit = e.debit;
                 it->amount = e.amount;
@@ -1388,6 +1753,7 @@ private:
     // 5. The indexes of the copy from the keys given as the rows were written: the
     // headers' on their thread beside the lines', or first.
     void buildIndexes() {
+        if (res_.cancelled) return;  // a stopped copy is not opened
         startHeaderIndex();
         if (!headIndex_.thread.joinable()) CdxIndex::createFile(gh_, CdxIndex::structuralPath(headPath_), *headKeys_);
         std::exception_ptr linesFailed;
@@ -1457,12 +1823,19 @@ private:
     std::unique_ptr<JcRowFeed> feed_;  // the lines' rows in order, after lines_ (gone first)
     std::vector<std::pair<uint32_t, uint32_t>> refused_;  // journal's place, account
     bool ok_ = true;
+    // The lines written by several threads at places worked out ahead (writeRanges):
+    // what each block of 1 << blockShift_ journals holds, lines and notes' bytes.
+    static constexpr size_t kMostBlocks = size_t(1) << 16;
+    bool ranged_ = false;
+    unsigned blockShift_ = 0;
+    size_t blocks_ = 0;
+    std::unique_ptr<std::atomic<uint64_t>[]> blockLines_, blockNotes_;
 
     const std::vector<CdxOrderSpec> headTags_ = {{"ID", "ID", {}}, {"TANGGAL", "TANGGAL", {}}};
     const std::vector<CdxOrderSpec> lineTags_ = {{"JURNAL_ID", "JURNAL_ID", {}}, {"PERKIR_ID", "PERKIR_ID", {}},
                                                  {"SUBLED_ID", "SUBLED_ID", {}}, {"PCOCTR_ID", "PCOCTR_ID", {}}};
     // The copies' tags' keys, taken from the rows as they are written (the memory of
-    // each copy's keys before they go to a work file).
+    // the lines' copy's keys before they go to a work file; the headers' take a quarter).
     const size_t tagMemory_ = g_tagMemory.load();
     struct Beside {
         std::thread thread;

@@ -19,11 +19,15 @@
 // on several) and beyond it sorted in runs in a nameless work file in the report
 // folder, and handed back merged in the copy's order (date, then the books' order).
 // The headers are written first (while the lines are read, on a thread of their own,
-// when the process may use more than one processor), then the lines journal by journal
-// (the kept rows merged on a thread of their own beside the writing, then too); the
-// copies' indexes are built when the rows are in. Besides the budget the copy keeps
-// about 30 bytes per journal (its ID, date and division and the place of its ID). The
-// copy is the same whatever the number of threads and the budget.
+// when the process may use more than one processor), then the lines journal by journal:
+// on one thread in date order; on several, each thread takes the next range of
+// journals (a few ranges a thread) and writes its lines and their notes where they
+// belong, the places worked out from each block of journals' lines and notes counted
+// while the lines were read; each range merges its own kept rows and sums its own
+// postings, and the ranges' postings, refusals and inventory entries are added in their
+// order. The copies' indexes are built when the rows are in. Besides the budget the copy
+// keeps about 30 bytes per journal (its ID, date and division and the place of its ID).
+// The copy and the balances are the same whatever the number of threads and the budget.
 //
 // The journals of the period that touch a cash or bank account go into the run's cash
 // flow as they are copied (by journal ID, so that its rows come as they would from the
@@ -107,7 +111,8 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
 // and measurements. Each answers the previous setting.
 int setCopyThreads(int threads);
 size_t setCopyMemory(size_t bytes);
-// The memory of each copy's tags' keys before they go to a work file.
+// The memory of the lines' copy's tags' keys before they go to a work file (the
+// headers' copy takes a quarter of it: its keys are there while the lines are read).
 size_t setCopyTagMemory(size_t bytes);
 
 // The message of a refused line in both languages.

@@ -480,7 +480,6 @@ struct TbScan {
     // One block of records of a run.
     static void walk(const TrialBalance& tb, const Lookup& look, const TbLineFields& f, const TbHeads& heads,
                      size_t len, TbRun& run, const uint8_t* rec, uint32_t n) {
-        const size_t base = tb.rows_.size();
         for (uint32_t k = 0; k < n; ++k, rec += len) {
             const uint64_t id = f.journalOf(rec);
             if (id == 0) continue;
@@ -489,53 +488,70 @@ struct TbScan {
                 run.lastId = id;
             }
             if (!run.last) continue;
-            const int32_t date = run.last->date, division = run.last->division;
-            if (date < tb.start_ || date > tb.to_) continue;
-            const uint32_t account = uint32_t(tb_whole(rec + f.acc.offset, f.acc.length));
-            if (!tb.refused_.empty() && tb.refused_.count(account)) {
-                run.refusals.push_back({id, account});
-                continue;
-            }
-            uint32_t subledger = uint32_t(tb_whole(rec + f.sl.offset, f.sl.length));
-            const Lookup::Facts acc = look.facts(tb, account);
-            size_t slot;
-            long at;
-            if (!acc.subledgers) {
-                subledger = 0;
-                at = look.firstOfDiv.find(key(account, division, 0));
-            } else {
-                at = look.exact.find(key(account, division, subledger));
-            }
-            if (at >= 0) {
-                slot = size_t(at);
-            } else {
-                const uint64_t k2 = key(account, division, subledger);
-                auto it = run.madeAt.find(k2);
-                if (it == run.madeAt.end()) {
-                    it = run.madeAt.emplace(k2, uint32_t(base + run.made.size())).first;
-                    run.made.push_back({account, division, subledger});
-                    run.sums.emplace_back();
-                }
-                slot = it->second;
-            }
-            const int64_t v = tb_round_units(tb_units(rec + f.val.offset, f.val.length), acc.decimals);
-            const int64_t v3 = tb_round_units(tb_units(rec + f.val3.offset, f.val3.length), tb.baseDecimals_);
-            const int side = tb_debit(rec[f.deb.offset]) ? 1 : 0;
-            TbSums& s = run.sums[slot];
-            s.all[side] += v;
-            s.all3[side] += v3;
-            if (date >= tb.from_) {
-                s.per[side] += v;
-                s.per3[side] += v3;
-            }
-            s.abs[side] += uint64_t(v < 0 ? -v : v);
-            s.abs3[side] += uint64_t(v3 < 0 ? -v3 : v3);
-            ++run.posted;
-            if (s.abs[side] > kTbSafe || s.abs3[side] > kTbSafe) {
-                run.large = true;  // the run is not used: stop before a sum could wrap
-                return;
-            }
+            TbLine line;
+            line.date = run.last->date;
+            line.division = run.last->division;
+            if (line.date < tb.start_ || line.date > tb.to_) continue;
+            line.account = uint32_t(tb_whole(rec + f.acc.offset, f.acc.length));
+            line.subledger = uint32_t(tb_whole(rec + f.sl.offset, f.sl.length));
+            line.debit = tb_debit(rec[f.deb.offset]);
+            line.units = tb_units(rec + f.val.offset, f.val.length);
+            line.units3 = tb_units(rec + f.val3.offset, f.val3.length);
+            if (!sum(tb, look, run, id, line)) return;
         }
+    }
+
+    // One line of journal `id` summed into a run, as post() would add it to the
+    // balance; false once a sum of the run may reach its field's limit (the run is
+    // not used then).
+    static bool sum(const TrialBalance& tb, const Lookup& look, TbRun& run, uint64_t id, const TbLine& line) {
+        if (line.date < tb.start_ || line.date > tb.to_) return true;
+        const uint32_t account = line.account;
+        if (!tb.refused_.empty() && tb.refused_.count(account)) {
+            run.refusals.push_back({id, account});
+            return true;
+        }
+        const int32_t division = line.division;
+        uint32_t subledger = line.subledger;
+        const Lookup::Facts acc = look.facts(tb, account);
+        size_t slot;
+        long at;
+        if (!acc.subledgers) {
+            subledger = 0;
+            at = look.firstOfDiv.find(key(account, division, 0));
+        } else {
+            at = look.exact.find(key(account, division, subledger));
+        }
+        if (at >= 0) {
+            slot = size_t(at);
+        } else {
+            const uint64_t k2 = key(account, division, subledger);
+            auto it = run.madeAt.find(k2);
+            if (it == run.madeAt.end()) {
+                it = run.madeAt.emplace(k2, uint32_t(tb.rows_.size() + run.made.size())).first;
+                run.made.push_back({account, division, subledger});
+                run.sums.emplace_back();
+            }
+            slot = it->second;
+        }
+        const int64_t v = tb_round_units(line.units, acc.decimals);
+        const int64_t v3 = tb_round_units(line.units3, tb.baseDecimals_);
+        const int side = line.debit ? 1 : 0;
+        TbSums& s = run.sums[slot];
+        s.all[side] += v;
+        s.all3[side] += v3;
+        if (line.date >= tb.from_) {
+            s.per[side] += v;
+            s.per3[side] += v3;
+        }
+        s.abs[side] += uint64_t(v < 0 ? -v : v);
+        s.abs3[side] += uint64_t(v3 < 0 ? -v3 : v3);
+        ++run.posted;
+        if (s.abs[side] > kTbSafe || s.abs3[side] > kTbSafe) {
+            run.large = true;  // the run is not used: stop before a sum could wrap
+            return false;
+        }
+        return true;
     }
 
     // True when no sum of any row, added line by line in record order, could leave its
@@ -726,6 +742,32 @@ bool scanJournals(TrialBalance& tb, DbfTable& headers, DbfTable& lines, const Tb
     runs.clear();
     nextPoll = headCount + kPoll;
     return TbScan::walkInOne(tb, lf, heads, lines, lineCount, [&](uint64_t done) { return poll(headCount + done); });
+}
+
+struct TbParts::Impl {
+    TbScan::Lookup look;
+    std::vector<TbRun> runs;
+};
+
+TbParts::TbParts(const TrialBalance& tb, size_t parts) : tb_(tb), impl_(std::make_unique<Impl>()) {
+    TbScan::prepare(tb, impl_->look);
+    impl_->runs.resize(parts);
+    for (TbRun& run : impl_->runs) run.sums.resize(tb.rows().size());
+}
+
+TbParts::~TbParts() = default;
+
+void TbParts::post(size_t part, uint64_t journal, const TbLine& line) {
+    TbRun& run = impl_->runs[part];
+    if (!run.large) TbScan::sum(tb_, impl_->look, run, journal, line);
+}
+
+bool TbParts::addTo(TrialBalance& tb) {
+    for (const TbRun& run : impl_->runs)
+        if (run.large) return false;
+    if (!TbScan::safe(tb, impl_->runs)) return false;
+    TbScan::add(tb, impl_->runs);
+    return true;
 }
 
 }  // namespace period

@@ -179,6 +179,30 @@ private:
     uint64_t accountsChanged_ = 1;
 };
 
+// Lines posted by several threads at once, each a part of them (consecutive in the
+// posting order): each part is summed apart, then the parts are added to the balance
+// in their order, which gives what posting every line in that order would (the rows
+// made as the first line that needed each would have made it, the refusals in order).
+// Nothing may change the balance while the parts are filled.
+class TbParts {
+public:
+    TbParts(const TrialBalance& tb, size_t parts);
+    ~TbParts();
+    TbParts(const TbParts&) = delete;
+    TbParts& operator=(const TbParts&) = delete;
+    // A line of journal `journal` into part `part`; each part filled by one thread at a time.
+    void post(size_t part, uint64_t journal, const TbLine& line);
+    // The parts added to tb (the balance they were made from) in their order. False when
+    // some sum might leave its field along the way: nothing is added then, and the lines
+    // are to be posted one by one (post() stops at the very line that overflows).
+    bool addTo(TrialBalance& tb);
+
+private:
+    struct Impl;
+    const TrialBalance& tb_;
+    std::unique_ptr<Impl> impl_;
+};
+
 // Progress of a long walk: records done and the total; false cancels the walk.
 // Called at bounded intervals (every few thousand records), never per record.
 using TbProgress = std::function<bool(uint64_t done, uint64_t total)>;

@@ -1219,6 +1219,32 @@ uint32_t DbfTable::writeMemo(uint32_t oldBlock, std::string_view text, uint32_t 
     return memo_->write(oldBlock, text, recno);
 }
 
+uint32_t DbfTable::appendReserved(uint32_t count) {
+    requireWritable("append records");
+    KV_INVARIANT(mode_ != OpenMode::Shared && hooks_.empty(),
+                 "records are reserved only in a table of its own, unindexed");
+    if (uint64_t(count_) + count >= 0xFFFFFFFEull) throw DbfError(path_, "The table is full", "Tabel penuh");
+    flushTail();
+    const uint32_t first = count_ + 1;
+    if (count == 0) return first;
+    const uint8_t end = 0x1A;
+    const uint64_t off = recordOffset(first + count);
+    unsynced_ = true;
+    if (!pwriteAll(fd_, &end, 1, off_t(off)))
+        throw DbfError(path_, "Cannot append records: " + sysText(), "Tidak dapat menambah record: " + sysText());
+    count_ += count;
+    headerDirty_ = true;
+    countDirty_ = true;
+    if (off + 1 <= mapLen_ && off + 1 > mapValid_) mapValid_ = off + 1;
+    return first;
+}
+
+void DbfTable::writeReserved(uint32_t first, const uint8_t* records, uint32_t n) const {
+    KV_INVARIANT(first >= 1 && uint64_t(first) + n - 1 <= count_, "the records written were reserved");
+    if (n && !pwriteAll(fd_, records, size_t(n) * size_t(recordLength_), off_t(recordOffset(first))))
+        throw DbfError(path_, "Cannot append records: " + sysText(), "Tidak dapat menambah record: " + sysText());
+}
+
 void DbfTable::flushTail() {
     if (tail_.empty()) return;
     KV_INVARIANT(tail_.size() % size_t(recordLength_) == 0 &&

@@ -288,6 +288,14 @@ public:
     // shared mode the new record is also locked when lockNew is set (a failed
     // lock is not an error: the record is appended either way).
     uint32_t appendRecord(const uint8_t* record, bool lockNew = true);
+    // An exclusive open without indexes attached: `count` records appended at once,
+    // counted now and written by the caller through writeReserved (from any threads),
+    // each exactly once before the table is read, changed or closed; the end mark goes
+    // after them here. Returns the first one's number.
+    uint32_t appendReserved(uint32_t count);
+    // Records first..first+n-1 of those appendReserved counted, from `records` (n
+    // images). Several threads may write records of their own at once.
+    void writeReserved(uint32_t first, const uint8_t* records, uint32_t n) const;
     // A record of blanks (live, every field blank) of this table.
     const std::vector<uint8_t>& blankRecord() const { return blank_; }
 

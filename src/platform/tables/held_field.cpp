@@ -165,6 +165,7 @@ Writer::Writer(const std::string& tablePath, Layout layout)
     if (!file_) hf_fail(temp_, tableio::sysText());
     const std::vector<uint8_t> head = hf_head(layout_);
     buffer_.assign(reinterpret_cast<const char*>(head.data()), head.size());
+    headSize_ = head.size();
 }
 
 Writer::~Writer() {
@@ -181,17 +182,30 @@ void Writer::flushBuffer() {
     buffer_.clear();
 }
 
-void Writer::add(uint32_t recno, int32_t date, const char* value, size_t length) {
-    length = std::min(trimmedLength(value, length), size_t(0xFFFF));
-    if (length == 0) return;
-    uint8_t e[10];
+size_t Writer::putEntry(char* to, uint32_t recno, int32_t date, const char* value, size_t length) {
+    if (length == 0) return 0;
+    uint8_t* e = reinterpret_cast<uint8_t*>(to);
     hf_put32(e, recno);
     hf_put32(e + 4, uint32_t(date));
     e[8] = uint8_t(length & 0xFF);
     e[9] = uint8_t(length >> 8);
-    buffer_.append(reinterpret_cast<const char*>(e), sizeof e);
-    buffer_.append(value, length);
+    std::memcpy(to + 10, value, length);
+    return 10 + length;
+}
+
+void Writer::add(uint32_t recno, int32_t date, const char* value, size_t length) {
+    length = std::min(trimmedLength(value, length), size_t(0xFFFF));
+    if (length == 0) return;
+    const size_t at = buffer_.size();
+    buffer_.resize(at + entrySize(length));
+    putEntry(buffer_.data() + at, recno, date, value, length);
     if (buffer_.size() >= (size_t(1) << 20)) flushBuffer();
+}
+
+void Writer::placeEntries(uint64_t at, const char* bytes, size_t n) const {
+    tableio::aboutToWrite("write");
+    if (n && !tableio::pwriteAll(::fileno(file_), bytes, n, off_t(headSize_ + at)))
+        hf_fail(temp_, tableio::sysText());
 }
 
 void Writer::finish(uint32_t generation) {

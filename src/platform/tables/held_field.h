@@ -70,6 +70,14 @@ public:
     // A value of record recno dated date (yyyymmdd); trailing blanks are dropped and
     // a blank value is not kept. Throws DbfError when the file cannot be written.
     void add(uint32_t recno, int32_t date, const char* value, size_t length);
+    // The entries placed by the caller instead of added (never both): an entry's bytes,
+    // as putEntry makes them, written `at` bytes after the file's head, from any thread;
+    // every place written once and together without gaps before finish().
+    void placeEntries(uint64_t at, const char* bytes, size_t n) const;
+    // The bytes of a value's entry (0 for a blank value) and the entry made at `to`;
+    // the value without its trailing blanks, at most 65,535 bytes.
+    static size_t entrySize(size_t length) { return length == 0 ? 0 : 10 + length; }
+    static size_t putEntry(char* to, uint32_t recno, int32_t date, const char* value, size_t length);
     // Whether the dates may choose the records, when it is known only once every
     // value is written (the file's head takes it at finish).
     void setDatesChoose(bool on) { layout_.datesChoose = on; }
@@ -82,6 +90,7 @@ private:
     Layout layout_;
     std::FILE* file_ = nullptr;
     std::string buffer_;
+    size_t headSize_ = 0;
 };
 
 // The length of a value without its trailing blanks.

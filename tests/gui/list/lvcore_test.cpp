@@ -2,6 +2,7 @@
 // comparison, sorting and finding.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "gui/list/lvlayout.h"
@@ -51,6 +52,40 @@ TEST(LvStore, ColumnChangesLeaveEveryRowsValuesAndFieldsAlone) {
     s.move_row(1, 0);
     EXPECT_EQ(s.text(0, "LVROWNO"), "1.");  // the number follows the place
     EXPECT_EQ(s.row(0).id, 43);
+}
+
+// A copy of the store (as a window action's kept state takes one) shares its rows, yet
+// every way of changing the rows changes only the store it is called on.
+TEST(LvStore, EveryChangeOfRowsLeavesACopyAsItWas) {
+    const std::vector<std::pair<const char*, std::function<void(LvStore&)>>> changes = {
+        {"set_value", [](LvStore& s) { s.set_value(1, "NO", Value(std::string("X"))); }},
+        {"write_item", [](LvStore& s) {
+             LISTVIEWITEM it;
+             it.SETVALUE("NO", Value(std::string("X")));
+             s.write_item(0, it);
+         }},
+        {"row_to_change", [](LvStore& s) { s.row_to_change(2).state = 2; }},
+        {"rows_to_change", [](LvStore& s) { s.rows_to_change().pop_back(); }},
+        {"insert_row", [](LvStore& s) { add(s, {{"NO", Value(std::string("J-9"))}}); }},
+        {"remove_row", [](LvStore& s) { s.remove_row(0); }},
+        {"move_row", [](LvStore& s) { s.move_row(0, 2); }},
+        {"clear_rows", [](LvStore& s) { s.clear_rows(); }},
+        {"sort", [](LvStore& s) { lv_sort_rows(s, s.column(0), false); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        LvStore original = store_of({"NO"});
+        for (const char* no : {"J-1", "J-2", "J-3"}) add(original, {{"NO", Value(std::string(no))}});
+        const LvStore kept = original;
+        EXPECT_TRUE(kept.same_rows_as(original));
+        LvStore changed = original;
+        change(changed);
+        EXPECT_FALSE(changed.same_rows_as(original));
+        for (const LvStore* s : {static_cast<const LvStore*>(&original), &kept}) {
+            EXPECT_EQ(column_texts(*s, "NO"), (std::vector<std::string>{"J-1", "J-2", "J-3"}));
+            EXPECT_EQ(s->row(2).state, 0);
+        }
+    }
 }
 
 TEST(LvStore, TextsShownAreTheCallersOrTheValuesOwn) {

@@ -356,36 +356,100 @@ TEST_F(JournalCopyTest, EachIdsLinesGoUnderItsFirstHeaderInDateOrderHoweverFarAp
     }
 }
 
+// Sums near the limit of their field, the large lines in different ranges of the
+// copy: however many threads write it, the copy posts what one writer posting line by
+// line would, and stops naming the same account where a sum leaves its field.
+TEST_F(JournalCopyTest, SumsNearTheFieldLimitPostAsOneWriterWould) {
+    struct Case {
+        const char* what;
+        const char* amounts[3];  // debits of account 5 on the 5th, 15th and 25th
+        bool ok;
+    } cases[] = {
+        {"ups and downs that never leave the field", {"90000000000000", "-9000000000000", "9000000000000"}, true},
+        {"a sum past the field stops", {"90000000000000", "9000000000000", "9000000000000"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        areas.closeAll();
+        SetUp();
+        for (int k = 0; k < 300; ++k) {
+            const int day = 1 + k % 28;
+            journal(Date::fromYmd(2024, 3, day), k % 2, {{5, true, "1.25"}, {40, false, "1.25"}});
+            if (k % 28 == 4 && k / 28 < 3)
+                journal(Date::fromYmd(2024, 3, day + (k / 28) * 10), 0, {{5, true, c.amounts[k / 28]}});
+        }
+        commitAll();
+        std::vector<std::pair<JournalCopyResult, std::vector<TbRow>>> copies;
+        for (const int threads : {1, 4}) {
+            SCOPED_TRACE("threads " + std::to_string(threads));
+            const int t0 = setCopyThreads(threads);
+            TrialBalance tb = march();
+            openingList.clear();
+            closingList.clear();
+            copies.emplace_back(copy(tb, false), tb.rows());
+            setCopyThreads(t0);
+            EXPECT_EQ(copies.back().first.ok, c.ok) << copies.back().first.errorEnglish;
+        }
+        const auto& [one, oneRows] = copies[0];
+        const auto& [four, fourRows] = copies[1];
+        EXPECT_EQ(four.errorEnglish, one.errorEnglish);
+        EXPECT_EQ(four.errorIndonesian, one.errorIndonesian);
+        if (!c.ok) {
+            EXPECT_NE(one.errorEnglish.find("account 5 "), std::string::npos) << one.errorEnglish;
+            continue;
+        }
+        ASSERT_EQ(fourRows.size(), oneRows.size());
+        for (size_t k = 0; k < oneRows.size(); ++k) {
+            EXPECT_EQ(fourRows[k].account, oneRows[k].account);
+            EXPECT_EQ(fourRows[k].division, oneRows[k].division);
+            EXPECT_EQ(fourRows[k].debit, oneRows[k].debit);
+            EXPECT_EQ(fourRows[k].credit, oneRows[k].credit);
+            EXPECT_EQ(fourRows[k].periodDebit3, oneRows[k].periodDebit3);
+        }
+        auto five = std::find_if(oneRows.begin(), oneRows.end(),
+                                 [](const TbRow& r) { return r.account == 5 && r.division == 0; });
+        ASSERT_NE(five, oneRows.end());
+        EXPECT_EQ(five->debit, dec("90000000000187.5"));
+    }
+}
+
 // A copy stopped by its progress while the lines are being written (their kept rows
-// spilled into runs and merged on a thread of their own) ends at once: cancelled, no
-// notes' files, the balances as far as it came, and nothing left running.
+// spilled into runs and merged, on one thread or by ranges on several) ends at once:
+// cancelled, asked exactly as often, no notes' files, and nothing left running.
 TEST_F(JournalCopyTest, ACancelWhileTheLinesAreMergedStopsTheCopy) {
     for (int k = 0; k < 600; ++k)
         journal(Date::fromYmd(2024, 1 + k % 3, 1 + (k * 11) % 28), 0, {{5, true, "3"}, {40, false, "3"}});
     commitAll();
-    for (const uint64_t stopAt : {uint64_t(0), uint64_t(256), uint64_t(512)}) {
-        SCOPED_TRACE("stopped at " + std::to_string(stopAt));
-        const int t0 = setCopyThreads(4);
-        const size_t m0 = setCopyMemory(200000);  // a few dozen runs
-        JournalCopyInput in = input(false);
-        in.holdNotes = true;
-        TrialBalance tb = march();
-        uint64_t asked = 0;
-        const JournalCopyResult r = copyJournals(in, tb, openingList, closingList,
-                                                 [&](uint64_t done, uint64_t total, const Date&, uint64_t) {
-                                                     EXPECT_EQ(total, 600u);
-                                                     ++asked;
-                                                     return done < stopAt;
-                                                 });
-        setCopyThreads(t0);
-        setCopyMemory(m0);
-        EXPECT_TRUE(r.cancelled);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(asked, stopAt / 256 + 1);
-        EXPECT_EQ(r.lines, stopAt * 2);  // the journals before the stop, whole
-        EXPECT_FALSE(QFile::exists(QString::fromStdString(out + "GLJURNAL.HLD")));
-        EXPECT_FALSE(QFile::exists(QString::fromStdString(out + "GLJURNEX.HLD")));
-    }
+    for (const int threads : {1, 4})
+        for (const uint64_t stopAt : {uint64_t(0), uint64_t(256), uint64_t(512)}) {
+            SCOPED_TRACE("threads " + std::to_string(threads) + ", stopped at " + std::to_string(stopAt));
+            const int t0 = setCopyThreads(threads);
+            const size_t m0 = setCopyMemory(200000);  // a few dozen runs
+            JournalCopyInput in = input(false);
+            in.holdNotes = true;
+            TrialBalance tb = march();
+            uint64_t asked = 0;
+            const JournalCopyResult r = copyJournals(in, tb, openingList, closingList,
+                                                     [&](uint64_t done, uint64_t total, const Date&, uint64_t) {
+                                                         EXPECT_EQ(total, 600u);
+                                                         EXPECT_EQ(done, asked * 256);
+                                                         ++asked;
+                                                         return done < stopAt;
+                                                     });
+            setCopyThreads(t0);
+            setCopyMemory(m0);
+            EXPECT_TRUE(r.cancelled);
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(asked, stopAt / 256 + 1);
+            // The journals before the stop, whole (on several threads, what the others
+            // had written by then as well).
+            if (threads == 1)
+                EXPECT_EQ(r.lines, stopAt * 2);
+            else
+                EXPECT_TRUE(r.lines >= stopAt * 2 && r.lines <= 1200 && r.lines % 2 == 0) << r.lines;
+            EXPECT_FALSE(QFile::exists(QString::fromStdString(out + "GLJURNAL.HLD")));
+            EXPECT_FALSE(QFile::exists(QString::fromStdString(out + "GLJURNEX.HLD")));
+        }
     // The next copy over the same folder is whole.
     TrialBalance tb = march();
     const JournalCopyResult whole = copy(tb, false);

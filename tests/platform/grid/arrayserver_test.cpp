@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/grid/arrayserver.h"
 #include "platform/runtime/fatal.h"
 
@@ -31,6 +33,44 @@ std::vector<uint32_t> walk(BARRAYSERVER& s) {
     std::vector<uint32_t> r;
     for (s.GOTOP(); !s.EOF_(); s.SKIP(1)) r.push_back(s.RECNO());
     return r;
+}
+
+// The state a window action keeps of the server shares its rows; each way of writing
+// them after it leaves the kept rows whole, so putting it back gives the server's rows,
+// position and order as they were (and a sort on them still in step).
+TEST(ArrayServer, AKeptStateComesBackWhateverWroteTheRowsMeanwhile) {
+    const std::vector<std::pair<const char*, std::function<void(BARRAYSERVER&)>>> writes = {
+        {"FIELDPUT", [](BARRAYSERVER& s) { s.GOTO(2); s.FIELDPUT("CODE", std::string("ZZ")); }},
+        {"APPEND", [](BARRAYSERVER& s) { s.APPEND(); s.FIELDPUT("CODE", std::string("NEW")); }},
+        {"DELETE", [](BARRAYSERVER& s) { s.GOTO(1); s.DELETE(); }},
+        {"ZAP and refill", [](BARRAYSERVER& s) {
+             s.ZAP();
+             s.reserve(2);
+             s.APPEND();
+             s.FIELDPUT("CODE", std::string("ONE"));
+         }},
+    };
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        auto s = sample();
+        ASSERT_TRUE(s->CREATEORDER(BARRAYSERVER::field_order_expression("CODE")));
+        s->SETORDER(1);
+        s->GOTO(3);
+        const std::function<void()> back = s->keep_state();
+        write(*s);
+        back();
+        EXPECT_EQ(s->LASTREC(), 5u);
+        EXPECT_EQ(s->RECNO(), 3u);
+        EXPECT_EQ(s->ORDERNUMBER(), 1);
+        const char* codes[] = {"C3", "A1", "B2", "A1", "D4"};
+        for (uint32_t r = 1; r <= 5; ++r) EXPECT_EQ(grid::str(s->RECVALUE(r, 1)), codes[r - 1]) << r;
+        EXPECT_EQ(walk(*s), (std::vector<uint32_t>{2, 4, 3, 1, 5}));
+        // Written again after it was put back: the kept state's rows are not the server's.
+        s->GOTO(1);
+        s->FIELDPUT("CODE", std::string("Q"));
+        back();
+        EXPECT_EQ(grid::str(s->RECVALUE(1, 1)), "C3");
+    }
 }
 
 TEST(ArrayServer, TypedFieldsAndBlankValues) {

@@ -20,6 +20,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "common/child_workstation.h"
@@ -669,6 +670,27 @@ protected:
 
     std::vector<Hold> holds() const;
 
+    // Lines alive without their mark, or marked without a live, marked header, read in
+    // the tables' own order (an index may be the hold).
+    int strayLinesAsStored() {
+        WorkArea& h = *WorkAreas::global().find("G_JURNAL");
+        WorkArea& l = *WorkAreas::global().find("G_JURNEX");
+        std::set<double> live;
+        for (uint32_t r = 1; r <= h.lastRec(); ++r) {
+            h.goTo(r);
+            if (!h.deleted() && h.getString(h.fieldPos("DBF_VLD")) == "KVOK" &&
+                h.getDate(h.fieldPos("TGL_HAPUS")).empty())
+                live.insert(h.getNumber(h.fieldPos("ID")));
+        }
+        int stray = 0;
+        for (uint32_t r = 1; r <= l.lastRec(); ++r) {
+            l.goTo(r);
+            if (l.deleted()) continue;
+            stray += l.getString(l.fieldPos("DBF_VLD")) != "KVOK" || !live.count(l.getNumber(l.fieldPos("JURNAL_ID")));
+        }
+        return stray;
+    }
+
     // The debit of the chosen journal's live lines, read in the table's own order
     // (its index may be the hold).
     std::string chosenDebit() {
@@ -1047,8 +1069,15 @@ TEST_P(JournalHoldsTable, EachHoldIsSaidOnceWithinTheBoundAsItIs) {
                 // in sight; nothing of the journal is stored.
                 // (The rows the engine appended before the refusal stay blank, out of
                 // every order, until the record left is undone.)
-                for (const JOURNALHEADERROW& row : headersNumbered("SV-" + std::to_string(edits_)))
-                    EXPECT_FALSE(row.valid && !row.deleted) << text;
+                {
+                    WorkArea& hd = *WorkAreas::global().find("G_JURNAL");
+                    for (uint32_t r = 1; r <= hd.lastRec(); ++r) {
+                        hd.goTo(r);
+                        EXPECT_FALSE(!hd.deleted() && hd.getString(hd.fieldPos("DBF_VLD")) == "KVOK" &&
+                                     rt::rtrim(hd.getString(hd.fieldPos("NO"))) == "SV-" + std::to_string(edits_))
+                            << text;
+                    }
+                }
                 std::map<std::string, std::string> now = books();
                 for (const char* grown : {"G_JURNAL.DU2", "G_JURNEX.DU2"}) {
                     EXPECT_GE(now[grown].size(), before.at(grown).size()) << grown;
@@ -1091,7 +1120,7 @@ TEST_P(JournalHoldsTable, EachHoldIsSaidOnceWithinTheBoundAsItIs) {
             // No line out of step with its journal (one stored out of sight is, until
             // it is carried out below).
             if ((op == Op::SAVE || op == Op::CORRECTION) && !o.stored) {
-                EXPECT_EQ(strayLines(), 0) << text;
+                EXPECT_EQ(strayLinesAsStored(), 0) << text;
             }
             if (o.stored) {
                 // Stored out of sight: once the holder lets go the next settling
@@ -1102,7 +1131,7 @@ TEST_P(JournalHoldsTable, EachHoldIsSaidOnceWithinTheBoundAsItIs) {
                 EXPECT_GE(JOURNALSAVERECOVER(nullptr, "G_JURNAL", "G_JURNEX", false), 0);
                 EXPECT_TRUE(rec.boxes.empty()) << rec.boxes[0].text;
                 rec.clear();
-                EXPECT_EQ(strayLines(), 0);
+                EXPECT_EQ(strayLinesAsStored(), 0);
                 if (op == Op::SAVE) {
                     int live = 0;
                     for (const JOURNALHEADERROW& row : headersNumbered(saved_.back())) live += row.valid && !row.deleted;

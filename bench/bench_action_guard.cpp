@@ -8,7 +8,8 @@
 //   - the state alone, taken and dropped (ActionState::take + AreaPositions::take);
 //   - a key press and its release (Down, then Up) on the grid and on the list view,
 //     delivered by the program's application object (ErrorGuardApplication), that
-//     is with the guard, and delivered past the guard as a plain QApplication does.
+//     is with the guard, and delivered past the guard as a plain QApplication does;
+//   - the state of a window of one drop-down box of 100 / 1,000 / 10,000 items.
 //
 //   ./bench/bench_action_guard          (offscreen; set QT_QPA_PLATFORM to override)
 #include <benchmark/benchmark.h>
@@ -176,6 +177,33 @@ void BM_KeyPress(benchmark::State& state) {
                    (guarded ? ", guarded" : ", past the guard"));
 }
 BENCHMARK(BM_KeyPress)->Args({0, 1})->Args({0, 0})->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMicrosecond);
+
+// A window of one drop-down box of N items (an account picker of a large chart): its
+// items are still kept one by one, read through the box.
+class WINBENCHCOMBO : public DIALOGWINDOW {
+    KV_WINDOW_CLASS(WINBENCHCOMBO)
+public:
+    WINBENCHCOMBO() : DIALOGWINDOW(nullptr, "WinBenchCombo", false) {}
+    void INIT() override {
+        DIALOGWINDOW::INIT();
+        ODCPERKIRAAN = new COMBOBOX(this, 101, dlu(5, 5, 200, 12));
+    }
+    COMBOBOX* ODCPERKIRAAN = nullptr;
+};
+
+void BM_GuardStateTakenComboBox(benchmark::State& state) {
+    auto w = make_window<WINBENCHCOMBO>();
+    for (int i = 1; i <= state.range(0); ++i)
+        w->ODCPERKIRAAN->ADDITEM("1." + std::to_string(100000 + i) + " Perkiraan " + std::to_string(i), std::to_string(i));
+    w->SHOW();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        kvgui::ActionState windows = kvgui::ActionState::take(w->ODCPERKIRAAN->qwidget());
+        benchmark::DoNotOptimize(windows);
+    }
+    w->ENDWINDOW();
+}
+BENCHMARK(BM_GuardStateTakenComboBox)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -208,6 +208,8 @@ double rrb_run_once(const std::string& dir) {
     if (const char* e = std::getenv("KV_RR_COPY_MEMORY")) period::setCopyMemory(size_t(std::atol(e)) << 20);
     // KV_RR_TAG_MEMORY=MiB: the memory of each copy's tags' keys.
     if (const char* e = std::getenv("KV_RR_TAG_MEMORY")) period::setCopyTagMemory(size_t(std::atol(e)) << 20);
+    // KV_RR_BUILD_THREADS=n: the threads the copies' tags are made on (default: the processors', at most 4).
+    if (const char* e = std::getenv("KV_RR_BUILD_THREADS")) CdxIndex::setBuildThreads(std::atoi(e));
     QDir().mkpath(QString::fromStdString(dir + "/Rep_01"));
     period::ReportRun run(0, rrb_report(dir));
     // KV_RR_PERIOD=month: December alone (the copies still hold the year from January).

@@ -1,29 +1,39 @@
 #!/usr/bin/env python3
-"""Fails on a lookup of the access layer that may turn another workstation's hold into
-"not found".
+"""Fails on a handler of the table engine's failures that may turn another
+workstation's hold into "not found", or say it in a text of no language set.
 
 A refusal because another workstation held a table's or an index's lock past the bound
 is no answer of the data: inside a window action it passes up to the action's guard
-(src/util/hold_refusal.h). Each function of the access wrappers (src/db/access/, the
-grids' table server src/gui/grid/bdbserver.cpp) that has a handler for the table
-engine's failures (std::exception, DbfError, CdxRefused) must let it pass: call
-PASSHOLDREFUSAL or throw again; or be named in the list below with the reason it may
-answer by itself.
+(src/util/hold_refusal.h), or the handler says it as the engine says it (the file, the
+holder) in the language set (TABLEREFUSALTEXT, FAILURETEXT in src/util/errorlog.h).
+
+Every function of the program (src/) that has a handler for the engine's failures
+(std::exception, std::runtime_error, DbfError, CdxRefused) is read:
+- in the access wrappers (src/db/access/, the grids' table server
+  src/gui/grid/bdbserver.cpp) each such handler must let the hold pass: call
+  PASSHOLDREFUSAL or throw again;
+- elsewhere each must let it pass or say it (call TABLEREFUSALTEXT, FAILURETEXT or
+  SHOWREFUSEDWRITE);
+or the function is named in a list below with the reason it may answer by itself.
+A destructor is not held to it (it may not throw, and what it puts back reads no data
+for the user).
 
 This check reads the compiled objects, not the sources' spelling: a function's handlers
 are read from its exception table (the LSDA its frame description in .eh_frame points
 to: the action chain each try block's call sites start, the caught types through the
-type table's relocations), and it must make at least as many calls of PASSHOLDREFUSAL
-(or __cxa_rethrow) as it has handlers of those types, found as relocations inside the
-function's code (two try blocks of one function with the same handlers share one chain
-and count once); the file a function is written
-in comes from the line table (addr2line). The build keeps each function's handlers in
-the function's own code (-fno-reorder-blocks-and-partition).
+type table's relocations), and it must make at least as many calls of the passing (or
+saying) functions as it has handlers of those types, found as relocations inside the
+function's code (a handler is one catch record of the action chains; two try blocks of
+one function with the same handlers share them and count once); the file a function is written in comes from the line table
+(addr2line). The build keeps each function's handlers in the function's own code
+(-fno-reorder-blocks-and-partition). The objects of the tests and benchmarks are not
+read unless --every-object is given.
 
 Usage: check_hold_refusals.py [BUILD_DIR] [--root DIR] [--build DIR] [--every-object]
 Exit status 1 when such a function is found.
 """
 import argparse
+import concurrent.futures
 import os
 import re
 import struct
@@ -34,11 +44,19 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import objcalls  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-WATCHED = re.compile(r"^src/(db/access/[^/]+\.(cpp|h)|gui/grid/bdbserver\.cpp)$")
-LIBRARIES = ("db_access.dir", "gui_grid.dir")
+ACCESS = re.compile(r"^src/(db/access/[^/]+\.(cpp|h)|gui/grid/bdbserver\.cpp)$")
+PROGRAM = re.compile(r"^src/.+\.(cpp|h)$")
+# Objects of the tests and benchmarks (read with --every-object only).
+NOT_PROGRAM = re.compile(r"/CMakeFiles/(\w+_tests|bench_\w+)\.dir/")
 # The engine's failures a handler may catch: a hold refused is one of them.
 CAUGHT = {"_ZTISt9exception", "_ZTI8DbfError", "_ZTI10CdxRefused", "_ZTISt13runtime_error"}
 PASSES = {"_Z15PASSHOLDREFUSALv", "__cxa_rethrow", "_ZSt17rethrow_exceptionNSt15__exception_ptr13exception_ptrE"}
+# Outside the access wrappers a handler may say the refusal itself, in the language set.
+SAYS = {
+    "_Z16TABLEREFUSALTEXTB5cxx11NSt15__exception_ptr13exception_ptrE",
+    "_Z11FAILURETEXTB5cxx11RKSt9exception",
+    "_Z16SHOWREFUSEDWRITENSt15__exception_ptr13exception_ptrE",
+}
 
 # (file, a part of the demangled function's name, why it may answer by itself)
 EXCEPTIONS = [
@@ -72,6 +90,99 @@ EXCEPTIONS = [
     ("src/gui/grid/bdbserver.cpp", "_BDBSERVER::FIELDPUT", "a cell's value from the grid's delegate"),
     ("src/gui/grid/bdbserver.cpp", "_BDBSERVER::ROWCOUNT", "the grid model's row count"),
     ("src/gui/grid/bdbserver.cpp", "_BDBSERVER::ROWNO", "the grid model's current row"),
+]
+
+# Outside the access wrappers: (file, a part of the demangled function's name, why it
+# may answer by itself).
+LEFT = [
+    # Numbers and texts converted: no table is read in the try.
+    ("src/app/calcengine.cpp", "CALCENGINE::apply", "a number too large for the calculator, said as such"),
+    ("src/ledger/currency/taxrate_form.cpp", "KURSPAJAKNUMBER", "a typed rate that is no number"),
+    ("src/ledger/journal/journal_csv.cpp", "JOURNALCSVVAL", "an amount of a CSV file that is no number"),
+    ("src/ledger/journal/journal_web.cpp", "wj_amount", "an amount of a JSON answer that is no number"),
+    ("src/platform/http/json.cpp", "JSONOBJECT::FINDDECIMAL", "a JSON number beyond the range"),
+    ("src/platform/print/band_expr.cpp", "print::BValue::as_number", "a report value that is no number"),
+    ("src/platform/print/band_expr.cpp", "print::ExprParser::parse_primary", "a literal of a report formula"),
+    ("src/platform/print/band_report.cpp", "br_mm", "a size of the report template"),
+    ("src/platform/print/band_report.cpp", "br_param_value", "a parameter of the report template"),
+    ("src/platform/print/band_report.cpp", "br_field_value", "a field of a row already read into the report's data"),
+    ("src/payroll/bdbkarinf.cpp", "karinf_whole", "a field of the record buffer that is no whole number"),
+    ("src/payroll/employee_restore.cpp", "rs_whole", "a field of the record buffer that is no whole number"),
+    ("src/payroll/search_walk.cpp", "payroll::pay_field_text", "a field of the record buffer shown as text"),
+    ("src/payroll/employee_search.cpp", "payroll::employee_hit", "fields of the record buffer"),
+    ("src/payroll/slip_search.cpp", "payroll::slip_hit", "fields of the record buffer"),
+    ("src/payroll/bdbkaryaw.cpp", "BDBKARYAW::FIELDPUT", "an amount the field refuses: said as such, in both languages"),
+    ("src/payroll/bdbkaryaw.cpp", "BDBKARYAW::eval_area", "a grid cell's value for Qt's model"),
+    # Cleanups: what they let go of or put back waits for nobody, and is done however
+    # the step before ended.
+    ("src/platform/runtime/scope_cleanup.h", "rt::quietly<", "a step on the way out of a scope: never throws"),
+    ("src/ledger/accounts/chart_locks.cpp", "CHARTLOCKSET::release", "lets go of the chart's record locks"),
+    ("src/ledger/journal/journal_rowlocks.cpp", "JOURNALROWLOCKS::RELEASE", "lets go of the journal's record locks"),
+    ("src/ledger/currency/rate_scan.cpp", "RATECORRECTION::CLOSE", "lets go of the rate cursors' locks and closes them"),
+    # Openings and work under the data folder held exclusively, or before the event loop:
+    # no other workstation reaches these tables.
+    ("src/app/datastamp.cpp", "VALIDASIDATAGET", "the stamps read at an opening: a file that does not open is named"),
+    ("src/app/restorebackup.cpp", "restore_year", "the year of a backup being restored, read from its own copy"),
+    ("src/app/startrepair.cpp", "DATASETDAMAGEFIND",
+     "before the event loop; a table that cannot be read is said by DATASETNORIGHTFIND"),
+    ("src/app/winpilihdatafolder.cpp", "NOLKDIRLOCATION", "this workstation's own folder file (MTDIR)"),
+    ("src/app/users/rightslogin.cpp", "rl_read_rows", "the users' table at the login: a refused read is repaired from a copy"),
+    ("src/db/maintenance/dbpack.cpp", "VOPACKDB", "the table is open exclusively (needExclusive): no hold of another"),
+    ("src/db/maintenance/dbcreateorder.cpp", "VOCREATEORDEREX", "an index built under an exclusive open: the build's failure said"),
+    ("src/db/maintenance/dbcreateorder.cpp", "VOCREATEORDERSEX", "an index built under an exclusive open: the build's failure said"),
+    ("src/db/maintenance/dbindexes.cpp", "indexInStep", "the index rebuild at an opening: a held file is built by the next"),
+    ("src/db/maintenance/dbindexes.cpp", "INDEXENGINE::buildOne", "the index rebuild: says the engine's text (message) itself"),
+    ("src/db/maintenance/dbindexes.cpp", "INDEXENGINE::markerRow", "the rebuild's marker: the marker file tells the others"),
+    ("src/db/maintenance/dbindexes.cpp", "INDEXENGINE::markerDone", "the rebuild's marker let go"),
+    ("src/db/maintenance/dbrepair.cpp", "rpr_", "the repair's diagnosis: what cannot be read is listed in its report"),
+    ("src/db/schema/dbcreate.cpp", "VOCREATE", "a new table: the gate's refusal said in the language set"),
+    ("src/db/upgrade/initdatabase.cpp", "INITDATABASE::", "the structure upgrade under the data folder held exclusively"),
+    ("src/shell/datacheck.cpp", "install_numbering_scope_from_control_record", "before the event loop: defaults stay"),
+    ("src/shell/datacheck.cpp", "index_file_out_of_order", "a held index is in use, not out of order: left as it is"),
+    ("src/platform/tables/cdx_index.cpp", "CdxIndex::repairInPlace", "the engine's own repair: the refusal kept as its cause"),
+    ("src/platform/tables/cdx_index.cpp", "cdx_check_table", "the engine's own check: the refusal kept as its reason"),
+    ("src/ledger/period/winproseslaporan.cpp", "WINPROSESLAPORAN::restorePrevious",
+     "the previous run's head table for the form's defaults"),
+    # Only shown, or offered in a list: a refused read shows or offers nothing.
+    ("src/gui/grid/checkcolumn.cpp", "grid::shown_records", "the ticks shown for the grid's model"),
+    ("src/gui/grid/grid_columns.cpp", "grid_currency_codes", "the codes a grid column offers"),
+    ("src/platform/print/report_data.cpp", "rd_head", "the head table's company name in a report header"),
+    ("src/platform/print/report_held.cpp", "rh_head_date", "the date of a report's head table, shown"),
+    ("src/platform/print/band_report.cpp", "bl_read_joins", "the joined rows of a report band: none shown"),
+    ("src/platform/print/report_data.cpp", "rd_load_table", "a report total beyond the range, marked as such"),
+    ("src/platform/print/report_data.cpp", "print::open_report_table",
+     "throws the engine's failure again as a report error, the engine's text in each language"),
+    ("src/payroll/pay_overtime.cpp", "payroll::OvertimeFile::OPEN", "the overtime amounts of a worksheet file of its own"),
+    ("src/reports/repdb_common.cpp", "REPDBTABLE::BUILDTAGS", "tags of the report's own work table: said, naming the file"),
+    # Saves, deletions and journals that answer the engine's refusal in their own words
+    # (the refusal kept and said once by the operation's refusal text, naming the holder):
+    # the journal's writes and the renumbering keep the engine's failure as their cause
+    # (jsave::refusal_cause, g_rnWhy) and say it in the language set.
+    ("src/ledger/journal/journal_apply.cpp", "jsave::", "the save's apply keeps the refusal for its cause text"),
+    ("src/ledger/journal/journal_write_common.cpp", "jsave::commit_durable", "keeps the refusal for the cause text"),
+    ("src/ledger/journal/journal_save.cpp", "JOURNALSAVER::SAVE", "answers the refusal in the save's refusal text"),
+    ("src/ledger/journal/journal_save.cpp", "refused_by_engine", "the refusal's own cause read for its text"),
+    ("src/ledger/journal/journal_refusal_texts.cpp", "jsave::refusal_cause", "makes the refusal's text itself"),
+    ("src/ledger/journal/journal_settle.cpp", "JOURNALSAVERECOVERLOCKED", "a stopped save finished; its refusal kept"),
+    ("src/ledger/journal/journal_settle.cpp", "jsave::finish_stopped_save", "left for the settling at the next opening"),
+    ("src/ledger/journal/journal_settle.cpp", "jsave::settle_for_readers", "left for the settling at the next opening"),
+    ("src/ledger/journal/journal_settle.cpp", "jsave::unfinished_for_readers", "a reader's look for a stopped save"),
+    ("src/ledger/journal/journal_orphans.cpp", "JOURNALORPHANLINES", "looked for again at the next opening"),
+    ("src/ledger/journal/journal_orphans.cpp", "jsave::finish_orphan_lines", "looked for again at the next opening"),
+    ("src/ledger/journal/template_save.cpp", "tp_redo_apply", "a refused step undoes the template's save"),
+    ("src/ledger/journal/template_save.cpp", "TEMPLATESAVER::SAVE", "a refused step undoes the template's save"),
+    ("src/ledger/journal/journal_delete.cpp", "JOURNALDELETE", "says the engine's text, or that the journal was not deleted"),
+    ("src/ledger/journal/journal_renumber.cpp", "", "keeps the engine's text as the renumbering's reason (g_rnWhy)"),
+    ("src/ledger/journal/journal_find.cpp", "journal_find_parts::", "fields of a found record: a number or text that is none"),
+    ("src/ledger/journal/journal_list.cpp", "JOURNALSEARCH", "hands the engine's text to the list window to say"),
+    ("src/ledger/journal/winjurnalentri.cpp", "WINJURNALENTRI::BROWSERSHOWJURNAL", "says the engine's text itself"),
+    ("src/ledger/period/system_journals.cpp", "period::CopyJournalTarget::",
+     "a refused copy stops the run, said; the other handler is the held notes' append, inlined"),
+    ("src/ledger/currency/rate_scan.cpp", "RATESCAN", "its cursors' closing, inlined: lets go of their locks"),
+    ("src/ledger/assets/asset_store.cpp", "assets::AKTTTPSAVE", "a refused new row deleted again, then the failure said"),
+    ("src/app/users/login.cpp", "LOGINCORE::BUTTONOK", "fields of the locked user row; the commit's refusal said by it"),
+    ("src/app/users/useradmin.cpp", "USER", "fields of the locked user row; the commit's refusal said by it"),
+    ("src/payroll/ssp_forms.cpp", "payroll::SSPSTORE", "the control table refused: said as not opened"),
 ]
 
 
@@ -167,9 +278,9 @@ def encoded(d, p, enc):
 
 
 def handlers(table, start, types_at):
-    """The handlers of the LSDA at `start`, one list of caught types per try block: the
-    action chains its call sites start (the call sites of one try block share theirs,
-    whatever cleanups their landing pads run first)."""
+    """The handlers of the LSDA at `start`: the catch records of the action chains its
+    call sites start, one list of one caught type each (two try blocks with the same
+    handlers share their records)."""
     d, p = table, start
     lp_enc = d[p]
     p += 1
@@ -193,23 +304,24 @@ def handlers(table, start, types_at):
         action, p = uleb(d, p)
         if action and lp and tt_base is not None:
             chains.add(action)
-    out = []
+    # A handler is one catch record: call sites whose landing pads run different
+    # cleanups first start different chains that end in the same records.
+    records = {}
     for action in sorted(chains):
-        caught, a = [], cs_end + action - 1
+        a = cs_end + action - 1
         while True:
             flt, q = sleb(d, a)
             disp, _ = sleb(d, q)
             if flt > 0:
-                caught.append(types_at.get(tt_base - flt * FIXED.get(tt_enc & 0x0F, 4), ""))
+                records[a] = types_at.get(tt_base - flt * FIXED.get(tt_enc & 0x0F, 4), "")
             if disp == 0:
                 break
             a = q + disp
-        out.append(caught)
-    return out
+    return [[records[a]] for a in sorted(records)]
 
 
 def scan(obj):
-    """[(section, start, mangled name, caught types, handlers of them, passes)] of the
+    """[(section, start, mangled name, caught types, handlers of them, passes, says)] of the
     object's functions that have handlers of the engine's failures."""
     rel = relocations(obj)
     funcs = functions(obj)
@@ -240,8 +352,10 @@ def scan(obj):
         caught = [t for chain in handlers(table, lsda, types_at) for t in chain if t in CAUGHT]
         if not caught:
             continue
-        passes = sum(1 for o, sym, _ in rel.get(section, []) if start <= o < start + size and sym in PASSES)
-        found.append((section, start, name, set(caught), len(caught), passes))
+        calls = [sym for o, sym, _ in rel.get(section, []) if start <= o < start + size]
+        passes = sum(1 for sym in calls if sym in PASSES)
+        says = sum(1 for sym in calls if sym in SAYS)
+        found.append((section, start, name, set(caught), len(caught), passes, says))
     return found
 
 
@@ -258,42 +372,63 @@ def source_of(obj, places, root):
     return out
 
 
+def listed(file, name):
+    return any(file == f and part in name for f, part, _ in EXCEPTIONS + LEFT)
+
+
+def judge(obj, root):
+    """The problems of one object and how many functions it holds checked / listed."""
+    found = scan(obj)
+    if not found:
+        return [], 0, 0
+    files = source_of(obj, [(f[0], f[1]) for f in found], root)
+    names = objcalls.demangle([f[2] for f in found])
+    problems, checked, nlisted = [], 0, 0
+    for sec, start, mangled, caught, count, passes, says in found:
+        file = files.get((sec, start), "")
+        access = bool(ACCESS.match(file))
+        if not access and not PROGRAM.match(file):
+            continue
+        checked += 1
+        name = names[mangled]
+        answered = passes if access else passes + says
+        if answered >= count:
+            continue
+        if not access and re.search(r"::~\w+\(\)", name.split(" [clone")[0]) and "::{lambda" not in name:
+            continue  # a destructor
+        if listed(file, name):
+            nlisted += 1
+            continue
+        what = "letting a hold pass up" if access else "letting a hold pass up or saying it"
+        problems.append(f"{file}: {name}: {count} handler(s) of {', '.join(sorted(caught))}, "
+                        f"{answered} {what}")
+    return problems, checked, nlisted
+
+
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("build_dir", nargs="?", help="the build folder (default: build)")
     ap.add_argument("--root", default=ROOT, help="the source tree (default: this checkout)")
     ap.add_argument("--build", help="the build folder")
     ap.add_argument("--every-object", action="store_true",
-                    help="read every object of the build, not only the access layer's libraries")
+                    help="read every object of the build, the tests' and benchmarks' too")
+    ap.add_argument("-j", "--jobs", type=int, default=4, help="objects read at once (default: 4)")
     args = ap.parse_args(argv[1:])
     build = args.build or args.build_dir or os.path.join(args.root, "build")
-    objs = [o for o in objcalls.objects(build) if args.every_object or any(f"/{lib}/" in o for lib in LIBRARIES)]
+    objs = [o for o in objcalls.objects(build) if args.every_object or not NOT_PROGRAM.search(o)]
     if not objs:
-        print(f"check_hold_refusals: no objects of {', '.join(LIBRARIES)} under {build}")
+        print(f"check_hold_refusals: no objects of the program under {build}")
         return 1
-    problems, checked, listed = [], 0, 0
-    for obj in objs:
-        found = scan(obj)
-        if not found:
-            continue
-        files = source_of(obj, [(f[0], f[1]) for f in found], args.root)
-        names = objcalls.demangle([f[2] for f in found])
-        for sec, start, mangled, caught, count, passes in found:
-            file = files.get((sec, start), "")
-            if not WATCHED.match(file):
-                continue
-            checked += 1
-            name = names[mangled]
-            if passes >= count:
-                continue
-            if any(file == f and part in name for f, part, _ in EXCEPTIONS):
-                listed += 1
-                continue
-            problems.append(f"{file}: {name}: {count} handler(s) of {', '.join(sorted(caught))}, "
-                            f"{passes} letting a hold pass up")
+    problems, checked, nlisted = set(), 0, 0
+    objcalls.demangle([])
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as ex:
+        for found, c, n in ex.map(lambda o: judge(o, args.root), objs):
+            problems.update(found)
+            checked += c
+            nlisted += n
     for p in sorted(problems):
         print(p)
-    print(f"check_hold_refusals: {checked} functions with handlers, {listed} listed, {len(problems)} problem(s)")
+    print(f"check_hold_refusals: {checked} functions with handlers, {nlisted} listed, {len(problems)} problem(s)")
     return 1 if problems else 0
 
 

@@ -12,9 +12,10 @@ python3 scripts/check_layers.py "${BUILD_DIR:-build}"
 # the one bounded wait: a stopped workstation costs the others a bound, never their session.
 python3 scripts/check_data_files.py --build "${BUILD_DIR:-build}"
 python3 scripts/check_blocking_locks.py --build "${BUILD_DIR:-build}"
-# No lookup of the access layer turns another workstation's hold into "not found": each
-# handler of the engine's failures there lets it pass up to the window action's guard,
-# or is listed with its reason (scripts/check_hold_refusals.py).
+# No handler of the program turns another workstation's hold into "not found" or says it
+# in no language set: each handler of the engine's failures lets it pass up to the window
+# action's guard (elsewhere than the access layer: or says it in the language set), or
+# is listed with its reason (scripts/check_hold_refusals.py).
 python3 scripts/check_hold_refusals.py "${BUILD_DIR:-build}"
 # The files changed since main (or in the last commit) compiled alone, as a build
 # without batches (the configuration's default) compiles them: a file that does not

@@ -10,6 +10,7 @@
 #include "platform/zip/ziparchive.h"
 #include "util/files.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
 #include "util/workstation.h"
@@ -92,7 +93,7 @@ int write_stamps(const OBJECT* owner, const std::string& db, const std::vector<S
             tables[i]->close();
         }
     } catch (const std::exception& e) {
-        BOXERROR(owner, e.what());
+        BOXERROR(owner, FAILURETEXT(e));
         return -1;
     }
     return 1;

@@ -9,6 +9,7 @@
 #include "platform/tables/workarea.h"
 #include "util/files.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
 #include "util/shares.h"
@@ -87,7 +88,7 @@ std::vector<MAPROW> MAPDRIVELIST() {
         }
         areas.closeAll();
     } catch (const std::exception& e) {
-        BOXERROR(nullptr, e.what());
+        BOXERROR(nullptr, FAILURETEXT(e));
     }
     return rows;
 }

@@ -25,6 +25,7 @@
 #include "util/filecopy.h"
 #include "util/folders.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 #include "util/msgbox.h"
 
 namespace {
@@ -539,7 +540,7 @@ bool SYSCONFIGPROTECTEDCHANGE(const OBJECT* owner, const std::function<bool()>& 
     try {
         ok = writes();
     } catch (const std::exception& e) {
-        BOXERROR(owner, e.what());
+        BOXERROR(owner, FAILURETEXT(e));
         ok = false;
     }
     if (ok && SAFETYZIPCOMMIT(owner, "")) return true;

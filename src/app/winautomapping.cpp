@@ -1,5 +1,7 @@
 #include "app/winautomapping.h"
 
+#include <optional>
+
 #include "app/mapdrives.h"
 #include "app/windbinit.h"
 #include "db/schema/initdb_tables.h"
@@ -10,6 +12,7 @@
 #include "platform/gui/color.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
+#include "util/errorlog.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/files.h"
@@ -287,6 +290,12 @@ void MAPPINGCOMMAND(WINDOW* owner) {
     try {
         server = std::make_unique<BDBMAPPING>(NOLKMAPPATH(), owner);
     } catch (const std::exception&) {
+        // A table another workstation holds, or an index the engine refused: said as the
+        // engine says it (the file, the holder) in the language set.
+        if (std::optional<std::string> text = TABLEREFUSALTEXT(std::current_exception())) {
+            BOXERROR(owner, *text);
+            return;
+        }
     }
     if (!server) {
         BOXERROR(owner, automap_say("Databasenya tidak bisa dibuka !", "The database could not be opened !"));

@@ -20,6 +20,7 @@
 #include "util/files.h"
 #include "util/filecopy.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 #include "util/kvreg.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
@@ -127,7 +128,7 @@ bool NOLKDIRPIN(const OBJECT* owner, const std::string& path) {
         areas.closeAll();
         return true;
     } catch (const std::exception& e) {
-        BOXERROR(owner, e.what());
+        BOXERROR(owner, FAILURETEXT(e));
         return false;
     }
 }

@@ -19,6 +19,7 @@
 #include "platform/tables/workarea.h"
 #include "util/folders.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
 
@@ -119,8 +120,8 @@ bool KARYAWANUPDATEDATA(const OBJECT* owner) {
         karyaw->commit(true);
         return true;
     } catch (const std::exception& e) {
-        ms_fail(owner, std::string("Employee snapshot: ") + e.what(),
-                std::string("Simpan data karyawan: ") + e.what());
+        ms_fail(owner, std::string("Employee snapshot: ") + FAILURETEXT(e),
+                std::string("Simpan data karyawan: ") + FAILURETEXT(e));
         return false;
     }
 }
@@ -142,8 +143,8 @@ bool KARYAWANRESTOREDATA(const OBJECT* owner, int month, bool previous) {
         }
         return true;
     } catch (const std::exception& e) {
-        ms_fail(owner, std::string("Employee restore: ") + e.what(),
-                std::string("Restore data karyawan: ") + e.what());
+        ms_fail(owner, std::string("Employee restore: ") + FAILURETEXT(e),
+                std::string("Restore data karyawan: ") + FAILURETEXT(e));
         return false;
     }
 }

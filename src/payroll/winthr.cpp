@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <optional>
 
 #include "shell/shellwindow.h"
 #include "shell/utilwindows.h"
@@ -23,6 +24,7 @@
 #include "payroll/winkaryawanpilih.h"
 #include "platform/gui/menu.h"
 #include "platform/runtime/text_case.h"
+#include "util/errorlog.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 #include "util/names.h"
@@ -262,6 +264,12 @@ bool WINTHR::BROWSERTAMBAH() {
     try {
         server = std::make_unique<BDBKARYAW>(DBNATIVEFILE(kvset::tables_folder(), "G_KARYAW.DU2"), true, false);
     } catch (const std::exception&) {
+        // A table another workstation holds, or an index the engine refused: said as the
+        // engine says it (the file, the holder) in the language set.
+        if (std::optional<std::string> text = TABLEREFUSALTEXT(std::current_exception())) {
+            BOXERROR(this, *text);
+            return false;
+        }
         server.reset();
     }
     if (!server || !server->table().USED()) return true;

@@ -11,6 +11,7 @@
 #include "util/callstack.h"
 #include "util/files.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 #include "util/kvreg.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
@@ -273,7 +274,7 @@ bool CRPECONVERT(const std::string& path) {
         BOXERROR(nullptr, e.message(en));
     } catch (const std::exception& e) {
         BOXERROR(nullptr, (en ? "The report template could not be converted: " : "Template laporan gagal dikonversi: ") +
-                              path + "\r\n" + e.what());
+                              path + "\r\n" + FAILURETEXT(e));
     }
     std::error_code ec;
     fs::remove(fresh, ec);

@@ -25,6 +25,7 @@
 #include "util/files.h"
 #include "util/folders.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
 #include "util/workstation.h"
@@ -79,7 +80,7 @@ bool SAFETYZIPBEGIN(const OBJECT* owner) {
     try {
         DbfTable::create(native_path(marker), {{"NOTHING", 'C', 1, 0}});
     } catch (const std::exception& e) {
-        BOXERROR(owner, e.what());
+        BOXERROR(owner, FAILURETEXT(e));
         return false;
     }
     kvzip::sync_file(native_path(marker));

@@ -1,6 +1,7 @@
 #include "util/hold_refusal.h"
 
 #include "platform/tables/dbf_error.h"
+#include "util/errorlog.h"
 
 namespace {
 
@@ -30,3 +31,9 @@ void PASSHOLDREFUSAL() {
 HOLDREFUSALSCOPE::HOLDREFUSALSCOPE(bool answered) : previous_(t_answered) { t_answered = answered; }
 
 HOLDREFUSALSCOPE::~HOLDREFUSALSCOPE() { t_answered = previous_; }
+
+std::string FAILURETEXT(const std::exception& e) {
+    if (const std::exception_ptr ex = std::current_exception())
+        if (std::optional<std::string> text = TABLEREFUSALTEXT(ex)) return *text;
+    return e.what();
+}

@@ -13,6 +13,13 @@
 // wrappers answer as they always did.
 
 #include <exception>
+#include <string>
+
+// The text a handler of `e` shows the user: the table engine's refusal (another
+// workstation's hold naming the file and the holder, an index refused or damaged) in the
+// language set, else e.what(). Called inside the handler; a handler that answers by
+// itself says a hold with it instead of a text in no language set.
+std::string FAILURETEXT(const std::exception& e);
 
 // TRUE when the exception is another workstation's hold refused past the bound.
 bool ISHOLDREFUSAL(std::exception_ptr ex);

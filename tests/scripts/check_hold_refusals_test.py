@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """scripts/check_hold_refusals.py over a small compiled tree: a handler of the engine's
-failures in the access layer that lets no hold pass up is named; one that passes it, one
-that throws again, a catch-all, a listed function and code outside the access layer are
-not."""
+failures in the access layer that lets no hold pass up is named, and one elsewhere that
+neither lets it pass nor says it; one that passes it, one that throws again, a catch-all,
+a listed function, one elsewhere that says the refusal and a destructor are not."""
 import os
 import sys
 import unittest
@@ -18,6 +18,8 @@ PRELUDE = """#include <stdexcept>
 struct DbfError : std::runtime_error { using std::runtime_error::runtime_error; };
 struct CdxRefused : DbfError { using DbfError::DbfError; };
 void PASSHOLDREFUSAL();
+std::string FAILURETEXT(const std::exception& e);
+void say(const std::string& text);
 bool look(int);
 """
 
@@ -55,6 +57,24 @@ OUTSIDE = PRELUDE + """
 bool elsewhere(int k) {
     try { return look(k); } catch (const std::exception&) { return false; }
 }
+bool says_english_only(int k) {
+    try { return look(k); } catch (const std::exception& e) { say(e.what()); return false; }
+}
+bool says_it(int k) {
+    try { return look(k); } catch (const std::exception& e) { say(FAILURETEXT(e)); return false; }
+}
+// Two calls in one try, the second with a temporary to destroy on the way to the
+// handler: still one handler.
+bool says_it_after_a_cleanup(int k) {
+    try {
+        if (look(k)) return true;
+        return look(static_cast<int>(std::string(static_cast<size_t>(k), 'x').size()));
+    } catch (const std::exception& e) { say(FAILURETEXT(e)); return false; }
+}
+struct Keep {
+    __attribute__((noinline)) ~Keep() { try { look(0); } catch (const std::exception&) {} }
+};
+void keeps(int k) { Keep keep; look(k); }
 """
 
 
@@ -66,11 +86,14 @@ class CheckHoldRefusals(unittest.TestCase):
         for name in ("swallows(int)", "one_of_two_swallows(int)", "second_try_swallows(int)"):
             with self.subTest(name):
                 self.assertIn(f"src/db/access/workareas.cpp: {name}:", out)
+        for name in ("elsewhere(int)", "says_english_only(int)"):
+            with self.subTest(name):
+                self.assertIn(f"src/ledger/other.cpp: {name}: 1 handler(s)", out)
         for name in ("passes(int)", "both_pass(int)", "throws_again(int)", "catch_all(int)", "VOOPEN2(int)",
-                     "elsewhere(int)"):
+                     "says_it(int)", "says_it_after_a_cleanup(int)", "Keep::~Keep()"):
             with self.subTest(name):
                 self.assertNotIn(f" {name}:", out)
-        self.assertIn("3 problem(s)", out)
+        self.assertIn("5 problem(s)", out)
 
     def test_a_tree_whose_handlers_all_pass_passes(self):
         files = {"src/db/access/seek.cpp": PRELUDE + """

@@ -49,6 +49,7 @@
 #include "util/folders.h"
 #include "util/datafiles.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 #include "util/names.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
@@ -644,7 +645,7 @@ bool SAMPLEDATAFILL(const OBJECT* owner, const std::string& dataFolder, int mont
         try {
             ok = fill(owner, p, month, *progress);
         } catch (const std::exception& e) {
-            ok = refuse(owner, e.what(), e.what());
+            ok = refuse(owner, FAILURETEXT(e), FAILURETEXT(e));
         }
         progress->CLOSE();
     }

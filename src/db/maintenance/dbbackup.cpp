@@ -13,6 +13,7 @@
 #include "platform/tables/workarea.h"
 #include "platform/tables/workfile.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 #include "util/paths.h"
 
 namespace {
@@ -45,7 +46,7 @@ DBSETIDENTITY bkp_identity_of(const std::string& folder) {
         areas.closeAll();
         id.ok = true;
     } catch (const std::exception& e) {
-        id.error = bkp_pick("G_KONTRO.DU2 tidak dapat dibaca: ", "G_KONTRO.DU2 cannot be read: ") + e.what();
+        id.error = bkp_pick("G_KONTRO.DU2 tidak dapat dibaca: ", "G_KONTRO.DU2 cannot be read: ") + FAILURETEXT(e);
     }
     return id;
 }

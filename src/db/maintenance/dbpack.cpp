@@ -22,6 +22,7 @@
 #include "util/filecopy.h"
 #include "util/files.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 #include "util/msgbox.h"
 #include "util/system.h"
 
@@ -205,7 +206,7 @@ bool buildCopy(OBJECT* owner, WorkArea& area, TempFiles& tmp, const std::vector<
         return true;
     } catch (const std::exception& e) {
         tmp.erase();
-        BOXERROR(owner, "[VOPackDB] " + std::string(e.what()));
+        BOXERROR(owner, "[VOPackDB] " + FAILURETEXT(e));
         return false;
     }
 }
@@ -217,7 +218,7 @@ bool reopen(OBJECT* owner, const std::string& tablePath, const std::string& alia
         cdx_open_structural(a);
         return true;
     } catch (const std::exception& e) {
-        BOXERROR(owner, e.what());
+        BOXERROR(owner, FAILURETEXT(e));
         return false;
     }
 }
@@ -249,7 +250,7 @@ bool enginePack(OBJECT* owner, WorkArea& area) {
         area.pack();
         return true;
     } catch (const std::exception& e) {
-        BOXERROR(owner, "[VOPackDB] " + std::string(e.what()));
+        BOXERROR(owner, "[VOPackDB] " + FAILURETEXT(e));
         return false;
     }
 }
@@ -359,7 +360,7 @@ bool VOZAPDB(OBJECT* owner) {
             area->zap();
             ok = true;
         } catch (const std::exception& e) {
-            BOXERROR(owner, "[VOZapDB] " + std::string(e.what()));
+            BOXERROR(owner, "[VOZapDB] " + FAILURETEXT(e));
         }
     } else {
         ok = copyMethod(owner, *area, true);

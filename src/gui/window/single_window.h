@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "db/settings/settings_tables.h"
 #include "platform/gui/window.h"
 #include "util/datafiles.h"
+#include "util/errorlog.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 
@@ -38,6 +40,12 @@ std::unique_ptr<S> open_table_server(WINDOW& owner, const std::string& file) {
     try {
         server = std::make_unique<S>(DBNATIVEFILE(kvset::tables_folder(), file), true, false);
     } catch (const std::exception&) {
+        // A table another workstation holds, or an index the engine refused, is said as
+        // the engine says it (the file, the holder) in the language set.
+        if (std::optional<std::string> text = TABLEREFUSALTEXT(std::current_exception())) {
+            BOXERROR(&owner, *text);
+            return nullptr;
+        }
         server.reset();
     }
     if (!server || !server->table().USED()) {

@@ -27,6 +27,7 @@
 #include "platform/zip/ziparchive.h"
 #include "util/files.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
 #include "util/zipfiles.h"
@@ -82,7 +83,7 @@ bool cx_copy_locked(const OBJECT* owner, const std::string& sourceNative, const 
         return true;
     } catch (const DbfError& e) {
         own.closeAll();
-        BOXERROR(owner, cx_say("Gagal membuka file : ", "Failed opening file : ") + name + " !\r\n" + e.what());
+        BOXERROR(owner, cx_say("Gagal membuka file : ", "Failed opening file : ") + name + " !\r\n" + FAILURETEXT(e));
         return false;
     }
 }

@@ -20,6 +20,7 @@
 #include "platform/tables/workarea.h"
 #include "util/files.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 #include "util/msgbox.h"
 
 namespace assets {
@@ -223,7 +224,7 @@ AktttpSaveResult AKTTTPSAVE(const OBJECT* owner, const std::string& alias, const
         if (!newData) a.goTo(recno);
         VOUNLOCKDB();
         BOXERROR(owner, as_say("Data aktiva tetap tidak bisa disimpan !", "The fixed-asset data could not be saved !") +
-                            "\r\n" + ex.what());
+                            "\r\n" + FAILURETEXT(ex));
         return result;
     }
     if (!VOCOMMITDB()) {
@@ -313,7 +314,7 @@ AktttpMove AKTTTPMOVEACCOUNT(const OBJECT* owner, const std::string& alias, uint
         a.putDecimal(a.fieldPos("PERKIR_1"), rt::Decimal(static_cast<long long>(targetAccount)));
     } catch (const std::exception& ex) {
         a.goTo(recno);
-        BOXERROR(owner, ex.what());
+        BOXERROR(owner, FAILURETEXT(ex));
         return AktttpMove::FAILED;
     }
     return VOCOMMITDB() ? AktttpMove::MOVED : AktttpMove::FAILED;

@@ -1,6 +1,7 @@
 #include "ledger/currency/winsslist.h"
 
 #include <algorithm>
+#include <optional>
 
 
 #include "shell/shellcommands.h"
@@ -14,6 +15,7 @@
 #include "gui/grid/grid_columns.h"
 #include "platform/runtime/text_case.h"
 #include "util/datafiles.h"
+#include "util/errorlog.h"
 #include "util/globals.h"
 #include "util/msgbox.h"
 
@@ -422,7 +424,10 @@ void SISTEMSETUP_MATAUANGKURS(STARTSHELLWINDOW& shell) {
             kurs = std::make_unique<BASKURSMA>(
                 std::make_unique<DBSERVER>(DBNATIVEFILE(folder, "G_KURSMA.DU2"), true, false));
     } catch (const std::exception&) {
-        BOXERROR(&shell, ws_say("Databasenya tidak bisa dibuka !", "The database could not be opened !"));
+        // A table another workstation holds, or an index the engine refused: said as the
+        // engine says it (the file, the holder) in the language set.
+        const std::optional<std::string> text = TABLEREFUSALTEXT(std::current_exception());
+        BOXERROR(&shell, text ? *text : ws_say("Databasenya tidak bisa dibuka !", "The database could not be opened !"));
         return;
     }
     auto w = make_window<WINSSLIST>(&shell, std::move(mu), std::move(kurs));

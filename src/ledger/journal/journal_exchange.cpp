@@ -16,6 +16,7 @@
 #include "platform/tables/workarea.h"
 #include "platform/zip/ziparchive.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 #include "util/paths.h"
 
 namespace fs = std::filesystem;
@@ -207,7 +208,7 @@ JOURNALEXPORTRESULT JOURNALEXPORTWRITE(const std::string& headerAlias, const std
         table->setStructuralIndex(true);
         table->close();
     } catch (const std::exception& e) {
-        res.message = jx_pick("Export gagal: ", "The export failed: ") + e.what();
+        res.message = jx_pick("Export gagal: ", "The export failed: ") + FAILURETEXT(e);
         return res;
     }
     std::vector<kvzip::Source> files;
@@ -316,7 +317,7 @@ bool JOURNALARCHIVEREAD(const std::string& folder, JOURNALARCHIVE& out, std::str
             out.journals[it->second].lines.push_back(std::move(l));
         }
     } catch (const std::exception& e) {
-        message = jx_pick("File export rusak: ", "The export file is damaged: ") + e.what();
+        message = jx_pick("File export rusak: ", "The export file is damaged: ") + FAILURETEXT(e);
         return false;
     }
     return true;

@@ -751,8 +751,7 @@ private:
     }
     // The keys of a written block's rows (appended one after the other).
     void keysOf(const Block& b) {
-        const uint8_t* rec = b.recs.data();
-        for (size_t k = 0; k < b.rows.size(); ++k, rec += length_) keys_->add(b.first + uint32_t(k), rec);
+        if (!b.rows.empty()) keys_->add(0, b.first, b.recs.data(), b.rows.size());
     }
     Block* take() {
         std::unique_lock<std::mutex> hold(mutex_);
@@ -901,7 +900,7 @@ private:
             noteAt_ += notesOut_.size();
             notesOut_.clear();
         }
-        for (uint32_t k = 0; k < n; ++k) keys_.add(part_, first_ + k, recs_.data() + size_t(k) * length_);
+        keys_.add(part_, first_, recs_.data(), n);
         recs_.clear();
         first_ += n;
     }

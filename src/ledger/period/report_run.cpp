@@ -21,6 +21,7 @@
 #include "platform/tables/cdx_index.h"
 #include "platform/tables/workarea.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 #include "util/paths.h"
 
 namespace period {
@@ -381,7 +382,7 @@ bool ReportRun::REPDB_JURNAL() {
         error(e.message(false), e.message(true));
         LCONTINUEPROCESS = false;
     } catch (const std::exception& e) {
-        error(e.what(), e.what());
+        error(FAILURETEXT(e), FAILURETEXT(e));
         LCONTINUEPROCESS = false;
     }
     noteAddedRows(notedAdded_);
@@ -599,7 +600,7 @@ bool ReportRun::CREATETABLEARUSKAS() {
         CdxIndex::createFile(a.table(), CdxIndex::structuralPath(path), {{"DIVISI_ID", "DIVISI_ID", {}}, {"PERKIR_ID", "PERKIR_ID", {}}});
         a.close();
     } catch (const std::exception& e) {
-        error(e.what(), e.what());
+        error(FAILURETEXT(e), FAILURETEXT(e));
         return LCONTINUEPROCESS = false;
     }
     if (LCONTINUEPROCESS) setProgress("1 / 1   ( 100% )");
@@ -664,7 +665,7 @@ bool ReportRun::UPDATELABARUGI() {
             }
             books->commit();
         } catch (const std::exception& e) {
-            error(e.what(), e.what());
+            error(FAILURETEXT(e), FAILURETEXT(e));
             return LCONTINUEPROCESS = false;
         }
     } else if (!addProfitToReport(*tb_, settings, profits)) {
@@ -708,7 +709,7 @@ bool ReportRun::flushBalances() {
         batch.end();
         fileRows_ = rows.size();
     } catch (const std::exception& e) {
-        error(e.what(), e.what());
+        error(FAILURETEXT(e), FAILURETEXT(e));
         return LCONTINUEPROCESS = false;
     }
     if (WorkArea* g = rr_area("GLPERSAL")) {
@@ -777,7 +778,7 @@ bool ReportRun::REPDB_BUDGET() {
         CdxIndex::createFile(out.table(), CdxIndex::structuralPath(path), {{"PERKIR_ID", "PERKIR_ID", {}}});
         out.close();
     } catch (const std::exception& e) {
-        error(e.what(), e.what());
+        error(FAILURETEXT(e), FAILURETEXT(e));
         return LCONTINUEPROCESS = false;
     }
     if (LCONTINUEPROCESS) setProgress("1 / 1   ( 100% )");

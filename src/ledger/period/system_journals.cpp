@@ -20,6 +20,7 @@
 #include "platform/tables/held_field.h"
 #include "platform/tables/workarea.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 
 namespace period {
 
@@ -298,7 +299,7 @@ uint32_t CopyJournalTarget::header(uint64_t id, const SysHead& head) {
         if (held) heldfield::append(h_->table().path(), h_->recno(), ymd(head.date), head.note, id != 0);
         return h_->recno();
     } catch (const std::exception& e) {
-        if (run_.showError) run_.showError(e.what());
+        if (run_.showError) run_.showError(FAILURETEXT(e));
         run_.LCONTINUEPROCESS = false;
         return 0;
     }
@@ -324,7 +325,7 @@ uint32_t CopyJournalTarget::line(uint64_t id, const SysHead& head, const SysLine
         recno = l_->recno();
         if (held) heldfield::append(l_->table().path(), recno, ymd(head.date), l.note, id != 0);
     } catch (const std::exception& e) {
-        if (run_.showError) run_.showError(e.what());
+        if (run_.showError) run_.showError(FAILURETEXT(e));
         run_.LCONTINUEPROCESS = false;
         return 0;
     }

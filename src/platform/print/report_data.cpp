@@ -24,6 +24,7 @@
 #include "platform/runtime/own_file.h"
 #include "platform/runtime/text_case.h"
 #include "platform/tables/dbf.h"
+#include "platform/tables/dbf_error.h"
 #include "platform/tables/fieldcodec.h"
 #include "platform/tables/posix_io.h"
 
@@ -445,8 +446,12 @@ std::unique_ptr<DbfTable> open_report_table(const std::string& name, const std::
     try {
         return DbfTable::open(path, OpenOptions{OpenMode::Shared, true});
     } catch (const std::exception& e) {
+        // The engine's own text in each language (a table another workstation holds names
+        // the holder in both).
+        const auto* engine = dynamic_cast<const DbfError*>(&e);
         throw PrintError("The table " + name + " of the report cannot be read: " + e.what(),
-                         "Tabel " + name + " dari laporan tidak dapat dibaca: " + e.what());
+                         "Tabel " + name + " dari laporan tidak dapat dibaca: " +
+                             (engine ? engine->message(false) : std::string(e.what())));
     }
 }
 

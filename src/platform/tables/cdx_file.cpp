@@ -688,6 +688,48 @@ void CdxTag::removeFromParent(std::vector<Step>& path, size_t level) {
     }
 }
 
+namespace {
+
+// Leaf pages read straight from the file for one walk along the leaf chain, in runs
+// of neighbouring pages (a tag built in one go has its leaves side by side; later
+// splits put new ones at the end): one read serves the pages a run holds, and the
+// run grows while its pages are used and shrinks while they are not.
+class CdxPageRun {
+public:
+    explicit CdxPageRun(uint64_t fileSize) : fileSize_(fileSize) {}
+    // `readUpTo(off, buf, n)` reads up to n bytes, fewer where the file ends, and
+    // answers how many; `readPage(off, buf)` reads one whole page or throws.
+    template <class ReadUpTo, class ReadPage>
+    const unsigned char* page(uint32_t off, const ReadUpTo& readUpTo, const ReadPage& readPage) {
+        if (off >= base_ && uint64_t(off) + kCdxPageSize <= base_ + len_) {
+            ++used_;
+            return buf_.data() + (off - base_);
+        }
+        if (len_) pages_ = used_ * 2 >= pages_ ? std::min<size_t>(pages_ * 2, kMaxPages) : std::max<size_t>(pages_ / 2, 1);
+        // Pages of this open not written yet may lie past the file's end on disk (they
+        // are held in memory, never read from here): the run stops where the file does.
+        const uint64_t room = (fileSize_ - off) / kCdxPageSize;  // off + one page lies inside (checked)
+        buf_.resize(std::min<uint64_t>(pages_, room) * kCdxPageSize);
+        len_ = readUpTo(off, buf_.data(), buf_.size()) / kCdxPageSize * kCdxPageSize;
+        if (len_ == 0) {
+            readPage(off, buf_.data());  // says why the page cannot be read
+            len_ = kCdxPageSize;
+        }
+        base_ = off;
+        used_ = 1;
+        return buf_.data();
+    }
+
+private:
+    static constexpr size_t kMaxPages = 256;
+    uint64_t fileSize_;
+    std::vector<unsigned char> buf_;
+    uint64_t base_ = 0, len_ = 0;
+    size_t pages_ = 16, used_ = 0;
+};
+
+}  // namespace
+
 void CdxTag::buildLeafMap() {
     leafBefore_.clear();
     uint32_t off = root_;
@@ -702,21 +744,46 @@ void CdxTag::buildLeafMap() {
     uint64_t steps = 0;
     std::string prevKey;
     uint32_t prevRec = 0;
+    // The leaves are walked once and not kept: each page held in memory is used as
+    // it is (it may hold changes not written yet), every other one is read in runs
+    // and checked as a page read is, only its ends kept.
+    CdxPageRun run(file_->fileSize_);
+    CdxLeafEnds ends;
+    const auto readUpTo = [this](uint32_t at, unsigned char* buf, size_t n) { return file_->readUpTo(at, buf, n); };
+    const auto readPage = [this](uint32_t at, unsigned char* buf) { file_->readAt(at, buf, kCdxPageSize); };
     while (off != kCdxNoPage) {
         if (++steps > maxPages) damaged("leaf chain loops");
-        CdxNode& n = node(off);
-        if (!n.leaf()) damaged("page " + std::to_string(off) + " in the leaf chain is not a leaf");
-        if (n.count() == 0 && !(n.root())) damaged("empty leaf " + std::to_string(off));
-        if (n.count() && prevRec &&
-            cdx_compare(prevKey, prevRec, n.key(0, keyLength_), n.recnos[0]) >= 0)
+        if (auto it = cache_.find(off); it != cache_.end()) {
+            const CdxNode& n = *it->second;
+            ends.attr = n.attr;
+            ends.count = n.count();
+            ends.right = n.right;
+            if (n.count()) {
+                ends.first.assign(n.key(0, keyLength_));
+                ends.firstRec = n.recnos.front();
+                ends.last.assign(n.key(n.count() - 1, keyLength_));
+                ends.lastRec = n.recnos.back();
+            }
+        } else {
+            if (off % kCdxPageSize || off < kHeaderSize || uint64_t(off) + kCdxPageSize > file_->fileSize_)
+                damaged("page pointer " + std::to_string(off) + " outside the file or not page-aligned");
+            try {
+                cdx_check_leaf(run.page(off, readUpTo, readPage), off, keyLength_, fill(), file_->fileSize_, ends);
+            } catch (const CdxPageError& e) {
+                damaged(e.what());
+            }
+        }
+        if (!ends.leaf()) damaged("page " + std::to_string(off) + " in the leaf chain is not a leaf");
+        if (ends.count == 0 && !ends.root()) damaged("empty leaf " + std::to_string(off));
+        if (ends.count && prevRec && cdx_compare(prevKey, prevRec, ends.first, ends.firstRec) >= 0)
             damaged("leaf " + std::to_string(off) + " out of order with its left sibling");
         leafBefore_[off] = total;
-        total += n.count();
-        if (n.count()) {
-            prevKey.assign(n.key(n.count() - 1, keyLength_));
-            prevRec = n.recnos[n.count() - 1];
+        total += ends.count;
+        if (ends.count) {
+            prevKey.swap(ends.last);
+            prevRec = ends.lastRec;
         }
-        off = n.right;
+        off = ends.right;
     }
     count_ = static_cast<int64_t>(total);
     leafMapGeneration_ = generation_;
@@ -905,6 +972,18 @@ void CdxFile::readAt(uint64_t off, void* buf, size_t n) const {
         if (r == 0) throw CdxDamaged(path_, "", "file ends inside a page at " + std::to_string(off + done));
         done += static_cast<size_t>(r);
     }
+}
+
+size_t CdxFile::readUpTo(uint64_t off, void* buf, size_t n) const {
+    size_t done = 0;
+    while (done < n) {
+        ssize_t r = ::pread(fd_, static_cast<char*>(buf) + done, n - done, static_cast<off_t>(off + done));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) throw CdxError(sys_error("cannot read index", path_));
+        if (r == 0) break;
+        done += static_cast<size_t>(r);
+    }
+    return done;
 }
 
 void CdxFile::writeAt(uint64_t off, const void* buf, size_t n) {
@@ -2212,52 +2291,59 @@ private:
     size_t used_ = 0;
 };
 
-// The interior levels above a tag's leaves (the last entry of each leaf given, in
-// order), each level's entries spread evenly over its pages. Answers the page count
+// The interior levels above a tag's leaves, each level's entries spread evenly over its
+// pages: get(i, key, rec, child) gives the last entry of leaf i (its key's bytes copied
+// to `key`) and the leaf's page, for i below n, in order. Answers the page count
 // (leaves included) and the root.
-std::pair<uint64_t, uint32_t> write_interiors(PageChunks& out, int keyLength, uint64_t leafCount,
-                                              const std::vector<char>& upKeys, const std::vector<uint32_t>& upRecs,
-                                              const std::vector<uint32_t>& upChildren) {
+template <class Get>
+std::pair<uint64_t, uint32_t> write_interiors(PageChunks& out, int keyLength, uint64_t leafCount, size_t n,
+                                              const Get& get) {
     const size_t L = static_cast<size_t>(keyLength);
-    struct Up {
-        const char* key;
-        uint32_t rec;
-        uint32_t child;
-    };
-    std::vector<Up> ups;
-    ups.reserve(upRecs.size());
-    for (size_t i = 0; i < upRecs.size(); ++i) ups.push_back({upKeys.data() + i * L, upRecs[i], upChildren[i]});
     const size_t cap = static_cast<size_t>(cdx_interior_capacity(keyLength));
     std::vector<size_t> levelSizes{static_cast<size_t>(leafCount)};
     while (levelSizes.back() > 1) levelSizes.push_back((levelSizes.back() + cap - 1) / cap);
     uint64_t pageNo = leafCount;
     uint32_t root = static_cast<uint32_t>(out.base());
+    // The entries of the level being written when it is above the first (one a page of
+    // the level below: a page's last entry).
+    std::vector<char> keys;
+    std::vector<uint32_t> recs, children;
     CdxNode tmp;
     for (size_t lv = 1; lv < levelSizes.size(); ++lv) {
-        std::vector<Up> nextUps;
+        const size_t count = lv == 1 ? n : recs.size();
+        std::vector<char> nextKeys;
+        std::vector<uint32_t> nextRecs, nextChildren;
         const size_t nodes = levelSizes[lv];
         const bool top = lv + 1 == levelSizes.size();
         size_t start = 0;
         for (size_t j = 0; j < nodes; ++j, ++pageNo) {
-            // Spread the entries evenly over the level's pages.
-            const size_t end = ups.size() * (j + 1) / nodes;
+            const size_t end = count * (j + 1) / nodes;
             tmp.attr = top ? 1 : 0;
             tmp.left = j ? out.at(pageNo - 1) : kCdxNoPage;
             tmp.right = j + 1 < nodes ? out.at(pageNo + 1) : kCdxNoPage;
             tmp.keys.resize((end - start) * L);
-            tmp.recnos.clear();
-            tmp.children.clear();
+            tmp.recnos.resize(end - start);
+            tmp.children.resize(end - start);
             for (size_t i = start; i < end; ++i) {
-                std::memcpy(tmp.keys.data() + (i - start) * L, ups[i].key, L);
-                tmp.recnos.push_back(ups[i].rec);
-                tmp.children.push_back(ups[i].child);
+                char* k = tmp.keys.data() + (i - start) * L;
+                if (lv == 1) {
+                    get(i, k, tmp.recnos[i - start], tmp.children[i - start]);
+                } else {
+                    std::memcpy(k, keys.data() + i * L, L);
+                    tmp.recnos[i - start] = recs[i];
+                    tmp.children[i - start] = children[i];
+                }
             }
             cdx_encode_interior(tmp, keyLength, out.next());
-            nextUps.push_back({ups[end - 1].key, ups[end - 1].rec, out.at(pageNo)});
+            nextKeys.insert(nextKeys.end(), tmp.keys.end() - std::ptrdiff_t(L), tmp.keys.end());
+            nextRecs.push_back(tmp.recnos.back());
+            nextChildren.push_back(out.at(pageNo));
             if (top) root = out.at(pageNo);
             start = end;
         }
-        ups.swap(nextUps);
+        keys.swap(nextKeys);
+        recs.swap(nextRecs);
+        children.swap(nextChildren);
     }
     out.flush();
     return {pageNo, root};
@@ -2331,7 +2417,12 @@ CdxFile::Encoded CdxFile::encodePages(const CdxTagDef& def, uint64_t base,
         sizer.tryAdd(leafKeys.data(), recno);
     }
     emitLeaf(leafPtrs.size(), true);
-    const auto [pages, root] = write_interiors(out, def.keyLength, leafCount, upKeys, upRecs, upChildren);
+    const auto [pages, root] =
+        write_interiors(out, def.keyLength, leafCount, upRecs.size(), [&](size_t i, char* k, uint32_t& rec, uint32_t& child) {
+            std::memcpy(k, upKeys.data() + i * L, L);
+            rec = upRecs[i];
+            child = upChildren[i];
+        });
     return {pages, root, static_cast<int64_t>(m)};
 }
 
@@ -2349,8 +2440,8 @@ public:
     // The entries `first` .. first+count-1 of one key.
     void add(uint64_t word, uint32_t first, uint32_t count) {
         if (first == 0) throw std::invalid_argument("record number 0");
-        uint32_t r = first;
-        const uint32_t end = first + count;
+        uint64_t r = first;
+        const uint64_t end = uint64_t(first) + count;
         if (hasPrev_ && (word < prevWord_ || (word == prevWord_ && r < prevRec_)))
             throw std::logic_error("index keys handed over out of order");
         if (hasPrev_ && word == prevWord_ && (unique_ || prevRec_ == r)) {
@@ -2359,8 +2450,9 @@ public:
         }
         if (r == end) return;
         const int trail = word ? __builtin_ctzll(word) >> 3 : 8;
-        for (; r != end; ++r) {
-            // Against the entry before it on this leaf (none: nothing duplicated).
+        while (r != end) {
+            // One entry, against the entry before it on this leaf (none: nothing
+            // duplicated), on a new leaf when it does not fit this one.
             int dup = 0;
             if (n_) {
                 const uint64_t x = word ^ leafWords_[n_ - 1];
@@ -2368,56 +2460,64 @@ public:
             }
             const int len = 8 - trail - dup;
             if (r > room_ || !bytes_) {
-                const CdxLeafBits b = cdx_leaf_bits(8, std::max(maxRec_, r));
+                const CdxLeafBits b = cdx_leaf_bits(8, std::max<uint32_t>(maxRec_, uint32_t(r)));
                 if (n_ == 0 || (n_ + 1) * size_t(b.bytes) + tails_ + size_t(len) <= kRoom) {
                     bytes_ = size_t(b.bytes);
                     room_ = b.recBits >= 32 ? 0xFFFFFFFFull : ((uint64_t(1) << b.recBits) - 1);
                 } else {
                     startLeaf();
-                    --r;
                     continue;
                 }
             } else if (n_ && (n_ + 1) * bytes_ + tails_ + size_t(len) > kRoom) {
                 startLeaf();
-                --r;
                 continue;
             }
-            leafWords_[n_] = word;
-            leafRecs_[n_] = r;
-            leafDup_[n_] = uint8_t(dup);
-            leafTrail_[n_] = uint8_t(trail);
-            ++n_;
+            place(word, uint32_t(r), dup, trail);
             tails_ += size_t(len);
-            maxRec_ = std::max(maxRec_, r);
-            ++count_;
-            if (unique_) {
-                ++r;
-                break;
+            ++r;
+            if (unique_) break;
+            // The key's next records after it on the leaf: all of the key duplicated,
+            // nothing of it written but the entry, as many at once as fit within the
+            // record numbers the entry's width holds.
+            while (r != end && r <= room_) {
+                const size_t fit = (kRoom - tails_) / bytes_;
+                if (fit <= n_) break;
+                const uint64_t k = std::min<uint64_t>({fit - n_, end - r, room_ - r + 1});
+                for (uint64_t i = 0; i < k; ++i) place(word, uint32_t(r + i), 8 - trail, trail);
+                r += k;
             }
         }
         hasPrev_ = true;
         prevWord_ = word;
-        prevRec_ = r - 1;
+        prevRec_ = uint32_t(r - 1);
     }
 
     // The last leaf written, then the levels above. Answers pages, root, entries.
     std::tuple<uint64_t, uint32_t, int64_t> finish() {
         emit(true);
-        std::vector<char> upKeys(ups_.size() * 8);
-        std::vector<uint32_t> upRecs(ups_.size()), upChildren(ups_.size());
-        for (size_t i = 0; i < ups_.size(); ++i) {
-            const uint64_t be = __builtin_bswap64(ups_[i].word);
-            std::memcpy(upKeys.data() + i * 8, &be, 8);
-            upRecs[i] = ups_[i].rec;
-            upChildren[i] = ups_[i].child;
-        }
-        const auto [pages, root] = write_interiors(out_, 8, leaves_, upKeys, upRecs, upChildren);
+        const auto [pages, root] =
+            write_interiors(out_, 8, leaves_, ups_.size(), [&](size_t i, char* k, uint32_t& rec, uint32_t& child) {
+                const uint64_t be = __builtin_bswap64(ups_[i].word);
+                std::memcpy(k, &be, 8);
+                rec = ups_[i].rec;
+                child = ups_[i].child;
+            });
         return {pages, root, count_};
     }
 
 private:
     static constexpr size_t kRoom = kCdxPageSize - kCdxLeafHeader;
     static constexpr size_t kMax = kCdxPageSize;  // entries a leaf may take at most (never reached: 2 bytes each)
+
+    void place(uint64_t word, uint32_t r, int dup, int trail) {
+        leafWords_[n_] = word;
+        leafRecs_[n_] = r;
+        leafDup_[n_] = uint8_t(dup);
+        leafTrail_[n_] = uint8_t(trail);
+        ++n_;
+        maxRec_ = std::max(maxRec_, r);
+        ++count_;
+    }
 
     void startLeaf() {
         emit(false);
@@ -2429,11 +2529,41 @@ private:
     }
 
     void emit(bool last) {
+        // Every byte of the page is written: the tails, the entries, the free bytes
+        // between them, and the header last (the tails' stores may reach into it).
         unsigned char* page = out_.next();
-        std::memset(page, 0, kCdxPageSize);
         const uint64_t pageNo = leaves_;
         const bool single = last && leaves_ == 0;
         const CdxLeafBits b = cdx_leaf_bits(8, maxRec_);
+        // The key tails from the page's end down, each an eight-byte store ending where
+        // its tail does (the duplicated bytes land below it, where the next tail or the
+        // entries go, or the free bytes cleared at the end)...
+        size_t tail = kCdxPageSize;
+        for (size_t i = 0; i < n_; ++i) {
+            const size_t trail = leafTrail_[i];
+            const size_t len = 8 - trail - leafDup_[i];
+            if (!len) continue;
+            if (tail < kCdxLeafHeader + (i + 1) * static_cast<size_t>(b.bytes) + len)
+                throw std::logic_error("index leaf overflow");
+            tail -= len;
+            const uint64_t v = __builtin_bswap64(leafWords_[i] >> (8 * trail));
+            std::memcpy(page + tail + len - 8, &v, 8);
+        }
+        if (tail < kCdxLeafHeader + n_ * static_cast<size_t>(b.bytes)) throw std::logic_error("index leaf overflow");
+        // ...then the entries from the header up, eight bytes a store while the store
+        // stays below the tails...
+        const int dupShift = b.recBits, trailShift = b.recBits + b.dupBits;
+        size_t entry = kCdxLeafHeader;
+        for (size_t i = 0; i < n_; ++i, entry += static_cast<size_t>(b.bytes)) {
+            const uint64_t v = uint64_t(leafRecs_[i]) | (uint64_t(leafDup_[i]) << dupShift) |
+                               (uint64_t(leafTrail_[i]) << trailShift);
+            if (entry + 8 <= tail)
+                std::memcpy(page + entry, &v, 8);  // little endian: the entry's bytes first, then zeros
+            else
+                for (int j = 0; j < b.bytes; ++j) page[entry + size_t(j)] = static_cast<unsigned char>(v >> (8 * j));
+        }
+        // ...and the free bytes between them cleared.
+        std::memset(page + entry, 0, tail - entry);
         cdx_put_le16(page, single ? 3 : 2);
         cdx_put_le16(page + 2, static_cast<uint16_t>(n_));
         cdx_put_le32(page + 4, pageNo ? out_.at(pageNo - 1) : kCdxNoPage);
@@ -2445,20 +2575,6 @@ private:
         page[21] = static_cast<unsigned char>(b.dupBits);
         page[22] = static_cast<unsigned char>(b.trailBits);
         page[23] = static_cast<unsigned char>(b.bytes);
-        size_t entry = kCdxLeafHeader;
-        size_t tail = kCdxPageSize;
-        const int dupShift = b.recBits, trailShift = b.recBits + b.dupBits;
-        for (size_t i = 0; i < n_; ++i) {
-            const size_t dup = leafDup_[i], trail = leafTrail_[i];
-            const size_t len = 8 - trail - dup;
-            if (tail < entry + static_cast<size_t>(b.bytes) + len) throw std::logic_error("index leaf overflow");
-            const uint64_t be = __builtin_bswap64(leafWords_[i]);
-            tail -= len;
-            std::memcpy(page + tail, reinterpret_cast<const unsigned char*>(&be) + dup, len);
-            const uint64_t v = uint64_t(leafRecs_[i]) | (uint64_t(dup) << dupShift) | (uint64_t(trail) << trailShift);
-            for (int j = 0; j < b.bytes; ++j) page[entry + size_t(j)] = static_cast<unsigned char>(v >> (8 * j));
-            entry += static_cast<size_t>(b.bytes);
-        }
         cdx_put_le16(page + 12, static_cast<uint16_t>(tail - entry));
         if (n_) ups_.push_back({leafWords_[n_ - 1], leafRecs_[n_ - 1], out_.at(pageNo)});
         ++leaves_;
@@ -2485,23 +2601,34 @@ private:
 };
 
 // Sorts e[0..n) on their words, keeping the order of equal ones (least significant
-// byte first, a byte all of them share skipped); `tmp` has room for n.
+// byte first, only the bytes in which some words differ); `tmp` has room for n.
 void radix_word_runs(CdxWordRun* e, CdxWordRun* tmp, size_t n) {
-    size_t count[8][256];
-    std::memset(count, 0, sizeof count);
+    uint64_t all = ~uint64_t(0), any = 0;
+    bool sorted = true;
+    for (size_t i = 0; i < n; ++i) {
+        all &= e[i].word;
+        any |= e[i].word;
+        sorted = sorted && (i == 0 || e[i - 1].word <= e[i].word);
+    }
+    if (sorted) return;
+    const uint64_t differ = all ^ any;
+    int bytes[8], m = 0;
+    for (int b = 0; b < 8; ++b)
+        if ((differ >> (8 * b)) & 0xFF) bytes[m++] = b;
+    std::vector<size_t> counts(size_t(m) * 256);
     for (size_t i = 0; i < n; ++i) {
         const uint64_t w = e[i].word;
-        for (int b = 0; b < 8; ++b) ++count[b][(w >> (8 * b)) & 0xFF];
+        for (int k = 0; k < m; ++k) ++counts[size_t(k) * 256 + ((w >> (8 * bytes[k])) & 0xFF)];
     }
     CdxWordRun* src = e;
     CdxWordRun* dst = tmp;
-    for (int b = 0; b < 8; ++b) {
-        if (count[b][(e[0].word >> (8 * b)) & 0xFF] == n) continue;
+    for (int k = 0; k < m; ++k) {
+        const int b = bytes[k];
         size_t pos[256];
         size_t sum = 0;
         for (int v = 0; v < 256; ++v) {
             pos[v] = sum;
-            sum += count[b][v];
+            sum += counts[size_t(k) * 256 + size_t(v)];
         }
         for (size_t i = 0; i < n; ++i) dst[pos[(src[i].word >> (8 * b)) & 0xFF]++] = src[i];
         std::swap(src, dst);

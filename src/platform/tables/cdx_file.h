@@ -332,6 +332,7 @@ struct CdxWordRun {
 };
 using CdxWordRuns = std::vector<CdxWordRun, CdxUnsetAlloc<CdxWordRun>>;
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "word keys are read and written little endian");
 inline uint64_t cdx_key_word(const char* key8) {
     uint64_t v;
     std::memcpy(&v, key8, 8);
@@ -720,6 +721,8 @@ private:
     void readDirectory();
     void flush();
     void readAt(uint64_t off, void* buf, size_t n) const;
+    // Reads up to n bytes from off, fewer where the file ends; answers how many.
+    size_t readUpTo(uint64_t off, void* buf, size_t n) const;
     void writeAt(uint64_t off, const void* buf, size_t n);
     uint32_t allocPage();
     uint32_t allocHeader();

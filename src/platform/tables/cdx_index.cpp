@@ -531,6 +531,46 @@ public:
         }
         ++p.given;
     }
+    // Records first .. first+count-1 of the table, one after the other in `data`, given
+    // by one part: each tag's keys of the block taken in turn, a whole-number field's
+    // straight from its digits.
+    void giveBlock(unsigned part, uint32_t first, const uint8_t* data, size_t count) {
+        if (part >= parts_.size()) throw std::out_of_range("no such part of the given keys");
+        if (!conds_.empty()) {  // the conditions' verdicts are shared by the tags a record at a time
+            for (size_t k = 0; k < count; ++k) give(part, first + uint32_t(k), data + k * len_);
+            return;
+        }
+        GivenPart& p = *parts_[part];
+        for (size_t t = 0; t < jobs_.size(); ++t) {
+            Job& j = jobs_[t];
+            const uint8_t* rec = data;
+            if (j.word) {
+                CdxWordList& l = p.words[t];
+                PlainSeen& seen = p.plain[t];
+                for (size_t k = 0; k < count; ++k, rec += len_) {
+                    const uint32_t recno = first + uint32_t(k);
+                    uint64_t w;
+                    if (j.plainAt < 0 || !plainWord(rec + j.plainAt, j.plainLength, seen, w)) {
+                        char key[8];
+                        encodeKeyInto(p.keys[t], j.def.keyType, ExprRecord{reinterpret_cast<const char*>(rec), recno},
+                                      8, key);
+                        w = cdx_key_word(key);
+                    }
+                    if (l.size() >= j.wordBatch) j.words->spill(l, p.wordScratch);
+                    l.add(w, recno);
+                }
+            } else {
+                CdxKeyList& l = p.lists[t];
+                for (size_t k = 0; k < count; ++k, rec += len_) {
+                    const uint32_t recno = first + uint32_t(k);
+                    if (l.size() >= j.keys->batchKeys()) j.keys->spill(l, &p.scratch);
+                    encodeKeyInto(p.keys[t], j.def.keyType, ExprRecord{reinterpret_cast<const char*>(rec), recno},
+                                  j.def.keyLength, l.add(recno));
+                }
+            }
+        }
+        p.given += count;
+    }
     uint64_t given() const {
         uint64_t n = 0;
         for (const auto& p : parts_) n += p->given;
@@ -636,10 +676,34 @@ private:
                 }
         }
     }
+    // Whether a field of at most 16 bytes holds what `seen` does (two loads a side,
+    // overlapping, never beyond the field).
+    static bool same_digits(const char* seen, const uint8_t* p, size_t n) {
+        uint64_t a, b, c, d;
+        if (n >= 8) {
+            std::memcpy(&a, seen, 8);
+            std::memcpy(&b, p, 8);
+            std::memcpy(&c, seen + n - 8, 8);
+            std::memcpy(&d, p + n - 8, 8);
+            return a == b && c == d;
+        }
+        uint32_t e, f, g, h;
+        if (n >= 4) {
+            std::memcpy(&e, seen, 4);
+            std::memcpy(&f, p, 4);
+            std::memcpy(&g, seen + n - 4, 4);
+            std::memcpy(&h, p + n - 4, 4);
+            return e == f && g == h;
+        }
+        for (size_t i = 0; i < n; ++i)
+            if (uint8_t(seen[i]) != p[i]) return false;
+        return true;
+    }
+
     // The word of a field of leading blanks and digits, or of blanks only (zero); false
     // for anything else. A field as the one before it takes its word again.
     static bool plainWord(const uint8_t* p, int length, PlainSeen& seen, uint64_t& word) {
-        if (seen.known && std::memcmp(seen.digits, p, size_t(length)) == 0) {
+        if (seen.known && same_digits(seen.digits, p, size_t(length))) {
             word = seen.word;
             return true;
         }
@@ -946,6 +1010,10 @@ void CdxGivenKeys::add(unsigned part, uint32_t recno, const uint8_t* record) {
 }
 
 unsigned CdxGivenKeys::parts() const { return impl_->build.parts(); }
+
+void CdxGivenKeys::add(unsigned part, uint32_t first, const uint8_t* records, size_t count) {
+    impl_->build.giveBlock(part, first, records, count);
+}
 
 uint64_t CdxGivenKeys::records() const { return impl_->build.given(); }
 

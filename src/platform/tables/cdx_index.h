@@ -67,6 +67,9 @@ public:
     void add(uint32_t recno, const uint8_t* record);
     // The same for part `part` (below parts()).
     void add(unsigned part, uint32_t recno, const uint8_t* record);
+    // Records first .. first+count-1, one after the other in `records` (the table's
+    // record length each), for part `part`: as many add() calls, for less.
+    void add(unsigned part, uint32_t first, const uint8_t* records, size_t count);
     unsigned parts() const;
     // The records given (not while parts are being given).
     uint64_t records() const;

@@ -142,11 +142,72 @@ void check_pointer(uint32_t ptr, uint64_t fileSize, const char* what, bool allow
         throw CdxPageError(std::string(what) + " pointer " + std::to_string(ptr) + " outside the file or not page-aligned");
 }
 
+// The entries of a leaf page of `n` keys, checked one by one (bit widths, counts,
+// tails, record numbers, each key above the one before) and handed in order to
+// `take(i, key, recno)`, the key whole (L bytes; valid until the next call).
+template <class Where, class Take>
+void walk_leaf(const unsigned char* page, size_t n, size_t L, unsigned char fill, const Where& where,
+               const Take& take) {
+    const int recBits = page[20], dupBits = page[21], trailBits = page[22], bytes = page[23];
+    if (bytes < 1 || bytes > 8 || recBits < 1 || recBits > 32 || dupBits > 16 || trailBits > 16 ||
+        recBits + dupBits + trailBits > bytes * 8)
+        throw CdxPageError(where() + "bad entry bit widths");
+    const size_t entryEnd = kCdxLeafHeader + n * static_cast<size_t>(bytes);
+    if (entryEnd > kCdxPageSize)
+        throw CdxPageError(where() + "key count " + std::to_string(n) + " larger than the page holds");
+    const uint64_t recMask = (uint64_t(1) << recBits) - 1;
+    const uint64_t dupMask = (uint64_t(1) << dupBits) - 1;
+    const uint64_t trailMask = (uint64_t(1) << trailBits) - 1;
+    size_t tail = kCdxPageSize;
+    const unsigned char* e = page + kCdxLeafHeader;
+    unsigned char key[kCdxMaxKeyLength];  // the key before, then this one
+    uint32_t prevRec = 0;
+    const unsigned char* const wholeEnd = page + kCdxPageSize - 8;  // an 8-byte load from here stays inside
+    const uint64_t entryMask = bytes == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * bytes)) - 1;
+    for (size_t i = 0; i < n; ++i, e += bytes) {
+        uint64_t v = 0;
+        if (e <= wholeEnd) {
+            unsigned char b[8];
+            std::memcpy(b, e, 8);
+            v = (uint64_t(b[0]) | uint64_t(b[1]) << 8 | uint64_t(b[2]) << 16 | uint64_t(b[3]) << 24 |
+                 uint64_t(b[4]) << 32 | uint64_t(b[5]) << 40 | uint64_t(b[6]) << 48 | uint64_t(b[7]) << 56) &
+                entryMask;
+        } else {
+            for (int j = bytes - 1; j >= 0; --j) v = (v << 8) | e[j];
+        }
+        const uint32_t rec = static_cast<uint32_t>(v & recMask);
+        const size_t dup = static_cast<size_t>((v >> recBits) & dupMask);
+        const size_t trail = static_cast<size_t>((v >> (recBits + dupBits)) & trailMask);
+        if (dup + trail > L)
+            throw CdxPageError(where() + "duplicate plus trailing count larger than the key length");
+        if (i == 0 && dup)
+            throw CdxPageError(where() + "first key refers to a previous key");
+        if (rec == 0) throw CdxPageError(where() + "record number 0");
+        const size_t len = L - dup - trail;
+        if (tail < entryEnd + len) throw CdxPageError(where() + "key bytes overrun the entries");
+        tail -= len;
+        const unsigned char* src = page + tail;
+        if (i) {
+            // In order with the key before: the first `dup` bytes are its own, so the
+            // keys are compared from there (most differ at that very byte).
+            int c = !len ? 0 : key[dup] != src[0] ? (key[dup] < src[0] ? -1 : 1) : std::memcmp(key + dup, src, len);
+            for (size_t j = dup + len; j < L && c == 0; ++j)
+                if (key[j] != fill) c = key[j] < fill ? -1 : 1;
+            if (c > 0 || (c == 0 && prevRec >= rec)) throw CdxPageError(where() + "keys out of order");
+        }
+        std::memcpy(key + dup, src, len);
+        std::memset(key + dup + len, fill, trail);
+        take(i, key, rec);
+        prevRec = rec;
+    }
+}
+
 }  // namespace
 
 void cdx_decode_page(const unsigned char* page, uint32_t offset, int keyLength,
                      unsigned char fill, uint64_t fileSize, CdxNode& out) {
-    const std::string where = "page " + std::to_string(offset) + ": ";
+    // The page named only when it is refused (pages are decoded by the thousand).
+    const auto where = [offset] { return "page " + std::to_string(offset) + ": "; };
     out.offset = offset;
     out.attr = cdx_le16(page);
     const size_t n = cdx_le16(page + 2);
@@ -155,57 +216,28 @@ void cdx_decode_page(const unsigned char* page, uint32_t offset, int keyLength,
     out.keys.clear();
     out.recnos.clear();
     out.children.clear();
-    if (out.attr > 3) throw CdxPageError(where + "unknown page type " + std::to_string(out.attr));
+    if (out.attr > 3) throw CdxPageError(where() + "unknown page type " + std::to_string(out.attr));
     try {
         check_pointer(out.left, fileSize, "left sibling", true);
         check_pointer(out.right, fileSize, "right sibling", true);
     } catch (const CdxPageError& e) {
-        throw CdxPageError(where + e.what());
+        throw CdxPageError(where() + e.what());
     }
     const size_t L = static_cast<size_t>(keyLength);
-    if (n > kCdxPageSize) throw CdxPageError(where + "key count " + std::to_string(n) + " larger than the page holds");
+    if (n > kCdxPageSize) throw CdxPageError(where() + "key count " + std::to_string(n) + " larger than the page holds");
     out.keys.resize(n * L);
     out.recnos.resize(n);
     if (out.leaf()) {
-        const int recBits = page[20], dupBits = page[21], trailBits = page[22], bytes = page[23];
-        if (bytes < 1 || bytes > 8 || recBits < 1 || recBits > 32 || dupBits > 16 || trailBits > 16 ||
-            recBits + dupBits + trailBits > bytes * 8)
-            throw CdxPageError(where + "bad entry bit widths");
-        const size_t entryEnd = kCdxLeafHeader + n * static_cast<size_t>(bytes);
-        if (entryEnd > kCdxPageSize)
-            throw CdxPageError(where + "key count " + std::to_string(n) + " larger than the page holds");
-        const uint64_t recMask = (uint64_t(1) << recBits) - 1;
-        const uint64_t dupMask = (uint64_t(1) << dupBits) - 1;
-        const uint64_t trailMask = (uint64_t(1) << trailBits) - 1;
-        size_t tail = kCdxPageSize;
-        const unsigned char* e = page + kCdxLeafHeader;
         char* keys = out.keys.data();
-        for (size_t i = 0; i < n; ++i, e += bytes) {
-            uint64_t v = 0;
-            for (int j = bytes - 1; j >= 0; --j) v = (v << 8) | e[j];
-            const uint32_t rec = static_cast<uint32_t>(v & recMask);
-            const size_t dup = static_cast<size_t>((v >> recBits) & dupMask);
-            const size_t trail = static_cast<size_t>((v >> (recBits + dupBits)) & trailMask);
-            if (dup + trail > L)
-                throw CdxPageError(where + "duplicate plus trailing count larger than the key length");
-            if (i == 0 && dup)
-                throw CdxPageError(where + "first key refers to a previous key");
-            if (rec == 0) throw CdxPageError(where + "record number 0");
-            const size_t len = L - dup - trail;
-            if (tail < entryEnd + len) throw CdxPageError(where + "key bytes overrun the entries");
-            tail -= len;
-            char* k = keys + i * L;
-            if (dup) std::memcpy(k, k - L, dup);
-            std::memcpy(k + dup, page + tail, len);
-            std::memset(k + dup + len, fill, trail);
-            out.recnos[i] = rec;
-            if (i && cdx_compare(std::string_view(k - L, L), out.recnos[i - 1], std::string_view(k, L), rec) >= 0)
-                throw CdxPageError(where + "keys out of order");
-        }
+        uint32_t* recnos = out.recnos.data();
+        walk_leaf(page, n, L, fill, where, [&](size_t i, const unsigned char* key, uint32_t rec) {
+            std::memcpy(keys + i * L, key, L);
+            recnos[i] = rec;
+        });
     } else {
-        if (n == 0) throw CdxPageError(where + "interior page without keys");
+        if (n == 0) throw CdxPageError(where() + "interior page without keys");
         if (n > static_cast<size_t>(cdx_interior_capacity(keyLength)))
-            throw CdxPageError(where + "key count " + std::to_string(n) + " larger than the page holds");
+            throw CdxPageError(where() + "key count " + std::to_string(n) + " larger than the page holds");
         out.children.resize(n);
         const unsigned char* p = page + kCdxInteriorHeader;
         for (size_t i = 0; i < n; ++i) {
@@ -217,12 +249,43 @@ void cdx_decode_page(const unsigned char* page, uint32_t offset, int keyLength,
             try {
                 check_pointer(out.children[i], fileSize, "child", false);
             } catch (const CdxPageError& ex) {
-                throw CdxPageError(where + ex.what());
+                throw CdxPageError(where() + ex.what());
             }
             if (i && cdx_compare(out.key(i - 1, keyLength), out.recnos[i - 1], out.key(i, keyLength), out.recnos[i]) >= 0)
-                throw CdxPageError(where + "keys out of order");
+                throw CdxPageError(where() + "keys out of order");
         }
     }
+}
+
+void cdx_check_leaf(const unsigned char* page, uint32_t offset, int keyLength, unsigned char fill,
+                    uint64_t fileSize, CdxLeafEnds& out) {
+    const auto where = [offset] { return "page " + std::to_string(offset) + ": "; };
+    out.attr = cdx_le16(page);
+    out.count = cdx_le16(page + 2);
+    out.right = cdx_le32(page + 8);
+    if (out.attr > 3) throw CdxPageError(where() + "unknown page type " + std::to_string(out.attr));
+    try {
+        check_pointer(cdx_le32(page + 4), fileSize, "left sibling", true);
+        check_pointer(out.right, fileSize, "right sibling", true);
+    } catch (const CdxPageError& e) {
+        throw CdxPageError(where() + e.what());
+    }
+    if (!(out.attr & 2)) return;
+    const size_t L = static_cast<size_t>(keyLength);
+    const size_t n = out.count;
+    if (n > kCdxPageSize) throw CdxPageError(where() + "key count " + std::to_string(n) + " larger than the page holds");
+    out.first.resize(L);
+    out.last.resize(L);
+    walk_leaf(page, n, L, fill, where, [&](size_t i, const unsigned char* key, uint32_t rec) {
+        if (i == 0) {
+            std::memcpy(out.first.data(), key, L);
+            out.firstRec = rec;
+        }
+        if (i + 1 == n) {
+            std::memcpy(out.last.data(), key, L);
+            out.lastRec = rec;
+        }
+    });
 }
 
 bool CdxLeafSizer::tryAdd(const char* key, uint32_t recno) {

@@ -81,6 +81,19 @@ void cdx_encode_interior(const CdxNode& node, int keyLength, unsigned char* page
 // bounds child and sibling pointers. Throw CdxPageError.
 void cdx_decode_page(const unsigned char* page, uint32_t offset, int keyLength,
                      unsigned char fill, uint64_t fileSize, CdxNode& out);
+// What a walk along the leaf chain needs of one page, with every check the decoder
+// makes of a leaf (of any other page only its type and sibling pointers are read).
+struct CdxLeafEnds {
+    uint16_t attr = 0;
+    size_t count = 0;
+    uint32_t right = kCdxNoPage;
+    std::string first, last;  // the first and last key (leaves with keys)
+    uint32_t firstRec = 0, lastRec = 0;
+    bool leaf() const { return (attr & 2) != 0; }
+    bool root() const { return (attr & 1) != 0; }
+};
+void cdx_check_leaf(const unsigned char* page, uint32_t offset, int keyLength, unsigned char fill,
+                    uint64_t fileSize, CdxLeafEnds& out);
 
 // Little-endian and big-endian helpers.
 inline uint32_t cdx_le32(const unsigned char* p) {

@@ -18,6 +18,7 @@
 #include "db/access/tablesets.h"
 #include "db/settings/settings_tables.h"
 #include "platform/runtime/text_case.h"
+#include "platform/tables/dbf_error.h"
 #include "platform/tables/posix_io.h"
 #include "util/msgbox.h"
 
@@ -596,6 +597,39 @@ TEST_F(SysConfigTest, FailedChangeIsPutBackFromTheSafetyZip) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(nativeData() + "/FailedGL.sys")));
     ASSERT_TRUE(DBSHAREDOPEN(nullptr, false));
     EXPECT_EQ(codes(), before);
+}
+
+// A write of the change refused for another workstation's hold: said once, as the engine
+// says it (the file, the holder) in the session's language, and the tables put back.
+TEST_F(SysConfigTest, AChangeRefusedByAHoldIsSaidInTheSessionsLanguageAndPutBack) {
+    for (uint16_t lang : {uint16_t(1), uint16_t(2)}) {
+        SCOPED_TRACE(lang == 2 ? "en" : "id");
+        LANGUAGESET(lang);
+        openExclusive();
+        const auto before = codes();
+        rec.clear();
+        EXPECT_FALSE(SYSCONFIGPROTECTEDCHANGE(nullptr, [&] {
+            WorkArea& p = area("G_PERKIR");
+            p.goTo(before.begin()->first);
+            p.lockRecord();
+            p.putString(p.fieldPos("KODE"), "77777");
+            tableRefusalSeam = 1;
+            p.commit(true);
+            return true;
+        }));
+        EXPECT_EQ(tableRefusalSeam.load(), 0) << "the tables were never asked";
+        tableRefusalSeam = 0;
+        ASSERT_FALSE(rec.boxes.empty());
+        const std::string& said = rec.boxes[0].text;
+        EXPECT_NE(said.find(lang == 2 ? "Another workstation" : "Workstation lain"), std::string::npos) << said;
+        EXPECT_EQ(said.find(lang == 2 ? "Workstation lain" : "Another workstation"), std::string::npos) << said;
+        EXPECT_NE(said.find("G_PERKIR"), std::string::npos) << said;
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(nativeData() + "/FailedGL.sys")));
+        ASSERT_TRUE(DBSHAREDOPEN(nullptr, false));
+        EXPECT_EQ(codes(), before);
+        CLOSEALLDB();
+    }
+    LANGUAGESET(1);
 }
 
 TEST_F(SysConfigTest, MonthlyRatesChangeOnlyTheActiveMonthAndKeepTheirChain) {

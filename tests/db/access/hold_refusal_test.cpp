@@ -17,6 +17,7 @@
 #include "db/access/fieldaccess.h"
 #include "db/access/seek.h"
 #include "db/access/workareas.h"
+#include "platform/tables/cdx_file.h"
 #include "platform/tables/dbf_error.h"
 #include "util/errorlog.h"
 #include "util/hold_refusal.h"
@@ -243,6 +244,46 @@ TEST(HoldRefusalKinds, OnlyAnotherWorkstationsHoldIsOne) {
     EXPECT_FALSE(ISHOLDREFUSAL(std::make_exception_ptr(DbfError("/d/G_X.DU2", "bad field", "field salah"))));
     EXPECT_FALSE(ISHOLDREFUSAL(std::make_exception_ptr(std::runtime_error("other"))));
     EXPECT_FALSE(ISHOLDREFUSAL(nullptr));
+}
+
+// What a handler outside the access layer says of the failure it caught: the engine's
+// refusal as the engine says it, in the language set (a hold naming the file, a damaged
+// index), and any other failure in its own words.
+TEST(FailureText, SaysTheEnginesRefusalInTheLanguageSet) {
+    const uint16_t language = LANGUAGEGET();
+    struct Case {
+        const char* name;
+        std::exception_ptr ex;
+        const char* indonesian;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"held table", std::make_exception_ptr(heldTableError("/d/G_JURNAL.DU2", 20000)), "Workstation lain",
+         "Another workstation"},
+        {"damaged index", std::make_exception_ptr(CdxDamaged("/d/G_JURNAL.CDX", "NO", "bad page")), "File index rusak",
+         "The index file is damaged"},
+        {"engine text", std::make_exception_ptr(DbfError("/d/G_JURNAL.DU2", "bad field", "field salah")), "field salah",
+         "bad field"},
+        {"no table's failure", std::make_exception_ptr(std::runtime_error("disk full")), "disk full", "disk full"},
+    };
+    for (const Case& c : cases)
+        for (uint16_t lang : {uint16_t(1), uint16_t(2)}) {
+            SCOPED_TRACE(std::string(c.name) + (lang == 2 ? " en" : " id"));
+            LANGUAGESET(lang);
+            std::string said;
+            try {
+                std::rethrow_exception(c.ex);
+            } catch (const std::exception& e) {
+                said = FAILURETEXT(e);
+            }
+            EXPECT_NE(said.find(lang == 2 ? c.english : c.indonesian), std::string::npos) << said;
+            if (lang == 1 && std::string(c.english) != c.indonesian) {
+                EXPECT_EQ(said.find(c.english), std::string::npos) << "English in an Indonesian session: " << said;
+            }
+        }
+    // Outside a handler there is only the exception's own text.
+    EXPECT_EQ(FAILURETEXT(std::runtime_error("plain")), "plain");
+    LANGUAGESET(language);
 }
 
 }  // namespace

@@ -449,6 +449,88 @@ TEST(CdxFile, DamageIsReportedWithFileAndTag) {
     EXPECT_THROW(CdxFile::open(b.path, CdxFile::Mode::Exclusive), CdxDamaged);
 }
 
+// The key count of a fresh open reads the leaves straight from the file, in runs of
+// pages, and keeps none of them: it notices every damage of a leaf that reading the
+// page for a seek notices, names the file and the tag, and on a sound file counts
+// every key and numbers each one by its place.
+TEST(CdxFile, AFreshKeyCountChecksEveryLeafItCounts) {
+    TempDir dir;
+    Built b = buildSample(dir, "K.CDX");
+    ASSERT_GT(b.leaves.size(), 3u);
+    const std::string good = readAll(b.path);
+    {
+        auto f = CdxFile::open(b.path, CdxFile::Mode::Exclusive);
+        CdxTag* t = f->tag("SAMPLE");
+        EXPECT_EQ(t->keyCount(), 3000u);
+        uint64_t place = 0;
+        CdxCursor c;
+        for (bool ok = t->first(c); ok; ok = t->next(c)) ASSERT_EQ(t->keyNumber(c), ++place);
+        EXPECT_EQ(place, 3000u);
+    }
+    auto put32 = [](std::string& d, size_t at, uint32_t v) { cdx_put_le32(reinterpret_cast<unsigned char*>(d.data()) + at, v); };
+    // The first key's bytes end the page (entry 0 never refers to a key before).
+    auto firstKeyAt = [&](const std::string& d, uint32_t leaf) {
+        size_t at = leaf + 512 - 6;
+        while (d[at] != 'K') ++at;
+        return at;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> harm;
+    };
+    const uint32_t leaf = b.leaves[1];
+    const std::vector<Case> cases = {
+        {"keys out of order in a leaf", [&](std::string& d) { d[leaf + 511] = '\x01'; }},
+        {"leaf count too large", [&](std::string& d) { d[leaf + 2] = '\x00'; d[leaf + 3] = '\x02'; }},
+        {"dup and trail beyond key length", [&](std::string& d) {
+             const size_t bpe = static_cast<unsigned char>(d[leaf + 23]);
+             for (size_t i = 0; i < bpe; ++i) d[leaf + 24 + bpe + i] = '\xFF';
+         }},
+        {"first key below its left sibling's last", [&](std::string& d) { d[firstKeyAt(d, b.leaves[2])] = 'A'; }},
+        {"right sibling loops back", [&](std::string& d) { put32(d, b.leaves[2] + 8, b.leaves[1]); }},
+        {"right sibling outside the file", [&](std::string& d) { put32(d, leaf + 8, 0x7FFFFE00); }},
+        {"right sibling an interior page", [&](std::string& d) { put32(d, leaf + 8, b.interiors.at(0)); }},
+        {"a leaf of unknown type", [&](std::string& d) { d[b.leaves[2]] = '\x07'; }},
+    };
+    for (const Case& k : cases) {
+        std::string data = good;
+        k.harm(data);
+        writeAll(b.path, data);
+        try {
+            auto f = CdxFile::open(b.path, CdxFile::Mode::Exclusive);
+            (void)f->tag("SAMPLE")->keyCount();
+            ADD_FAILURE() << k.what << ": damage not noticed";
+        } catch (const CdxDamaged& e) {
+            EXPECT_EQ(e.file(), b.path) << k.what;
+            EXPECT_EQ(e.tag(), "SAMPLE") << k.what;
+        }
+    }
+}
+
+// Inside a batch the leaves changed and the pages added are held in memory, the new
+// ones past the end of the file on disk: numbering the keys then walks the changed
+// leaves as held and reads the others from the file, and agrees with every key's place.
+TEST(CdxFile, KeyNumbersInsideABatchCountThePagesNotWrittenYet) {
+    TempDir dir;
+    Built b = buildSample(dir, "B.CDX");
+    auto f = CdxFile::open(b.path, CdxFile::Mode::Exclusive);
+    CdxTag* t = f->tag("SAMPLE");
+    const uint64_t sizeOnDisk = std::filesystem::file_size(b.path);
+    f->beginBatch();
+    // Keys below every other: the first leaf splits again and again, each new page
+    // placed at the end.
+    for (uint32_t r = 1; r <= 400; ++r) ASSERT_TRUE(t->insert(cdx_char_key("A" + std::to_string(1000 + r), 6), 3000 + r));
+    ASSERT_GT(f->fileSize(), sizeOnDisk);
+    EXPECT_EQ(std::filesystem::file_size(b.path), sizeOnDisk) << "the batch's pages went to disk already";
+    CdxCursor c;
+    ASSERT_TRUE(t->last(c));
+    EXPECT_EQ(t->keyNumber(c), 3400u);
+    ASSERT_TRUE(t->seekFirst("K", c));
+    EXPECT_EQ(t->keyNumber(c), 401u);
+    f->endBatch(false);
+    EXPECT_EQ(t->keyCount(), 3400u);
+}
+
 TEST(CdxFile, IndependentReaderListsOurKeys) {
     if (run("command -v index_dump").empty()) GTEST_SKIP() << "index_dump not installed";
     TempDir dir;

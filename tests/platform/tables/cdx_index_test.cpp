@@ -1124,38 +1124,53 @@ TEST(CdxIndex, KeysGivenInOrderByPartsAtOnceGiveTheFileOfABuildThatReadsIt) {
                                              {"NEG", "NILAI", "", false, false},
                                              {"SUM", "ACC + SUB", "", false, false},
                                              {"KODE", "KODE", "", false, false}};
+    // Without a FOR condition blocks of records go tag by tag.
+    std::vector<CdxOrderSpec> noFor;
+    for (const CdxOrderSpec& o : specs)
+        if (o.forCond.empty()) noFor.push_back(o);
     const int threadsBefore = CdxIndex::setBuildThreads(1);
-    const std::string reference = dir.file("READ.CDX");
-    CdxIndex::createFile(*ta, reference, specs);
-    const std::vector<uint8_t> readBack = readBytes(reference);
+    CdxIndex::createFile(*ta, dir.file("READ.CDX"), specs);
+    CdxIndex::createFile(*ta, dir.file("READNF.CDX"), noFor);
+    const std::vector<uint8_t> readBack = readBytes(dir.file("READ.CDX")), readBackNoFor = readBytes(dir.file("READNF.CDX"));
     struct Case {
         unsigned parts;
         size_t memory;
         int threads;
+        bool blocks;  // records given in blocks of a few hundred
+        bool withFor;
     };
-    for (const Case c : {Case{1, size_t(64) << 20, 1}, Case{1, 1, 1}, Case{3, 1, 4}, Case{4, size_t(64) << 20, 4},
-                         Case{4, 1, 1}}) {
+    for (const Case c : {Case{1, size_t(64) << 20, 1, false, true}, Case{1, 1, 1, false, true},
+                         Case{3, 1, 4, false, true}, Case{4, size_t(64) << 20, 4, true, true},
+                         Case{4, 1, 1, true, false}, Case{2, size_t(64) << 20, 4, true, false}}) {
         SCOPED_TRACE("parts " + std::to_string(c.parts) + ", memory " + std::to_string(c.memory) + ", threads " +
-                     std::to_string(c.threads));
+                     std::to_string(c.threads) + (c.blocks ? ", blocks" : "") + (c.withFor ? ", FOR" : ""));
         CdxIndex::setBuildThreads(c.threads);
         const std::string path = dir.file("GIVEN.CDX");
-        CdxGivenKeys keys(*ta, path, specs, c.memory, c.parts);
+        CdxGivenKeys keys(*ta, path, c.withFor ? specs : noFor, c.memory, c.parts);
         EXPECT_EQ(keys.parts(), c.parts);
         std::vector<std::thread> givers;
         for (unsigned p = 0; p < c.parts; ++p)
             givers.emplace_back([&, p] {
                 // Part p: records from n*p/parts up, in order (ranges of uneven size).
                 const uint32_t from = 1 + uint32_t(uint64_t(n) * p / c.parts), to = uint32_t(uint64_t(n) * (p + 1) / c.parts);
-                for (uint32_t r = from; r <= to; ++r) keys.add(p, r, all.data() + (r - 1) * rec.size());
+                std::mt19937 sizes(p);
+                for (uint32_t r = from; r <= to;) {
+                    const uint32_t count = c.blocks ? std::min<uint32_t>(to - r + 1, 1 + uint32_t(sizes() % 700)) : 1;
+                    if (c.blocks)
+                        keys.add(p, r, all.data() + (r - 1) * rec.size(), count);
+                    else
+                        keys.add(p, r, all.data() + (r - 1) * rec.size());
+                    r += count;
+                }
             });
         for (std::thread& g : givers) g.join();
         CdxIndex::createFile(*ta, path, keys);
-        EXPECT_TRUE(readBytes(path) == readBack);  // (the bytes not printed: a megabyte)
+        EXPECT_TRUE(readBytes(path) == (c.withFor ? readBack : readBackNoFor));  // (the bytes not printed: a megabyte)
     }
     CdxIndex::setBuildThreads(threadsBefore);
     size_t files = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file() ? 1 : 0;
-    EXPECT_EQ(files, 3u);  // the table and the two indexes: no work file left
+    EXPECT_EQ(files, 4u);  // the table and the three indexes: no work file left
 }
 
 // A whole-number field read straight from its digits as keys are given gives the key

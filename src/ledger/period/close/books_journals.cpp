@@ -20,6 +20,7 @@
 #include "platform/tables/workarea.h"
 #include "util/calendar.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 #include "util/msgbox.h"
 
 namespace closing {
@@ -126,7 +127,7 @@ bool JURNALSISTEMUPDATE(const OBJECT* owner, const Date& from, const Date& to) {
         jl->unlockAll();
         return true;
     } catch (const std::exception& e) {
-        bj_fail(owner, e.what());
+        bj_fail(owner, FAILURETEXT(e));
         return false;
     }
 }
@@ -178,7 +179,7 @@ bool JURNALSISTEMCLEAR(const OBJECT* owner, int month, int year) {
         jl->unlockAll();
         return true;
     } catch (const std::exception& e) {
-        bj_fail(owner, e.what());
+        bj_fail(owner, FAILURETEXT(e));
         return false;
     }
 }

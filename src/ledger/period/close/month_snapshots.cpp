@@ -16,6 +16,7 @@
 #include "platform/tables/workarea.h"
 #include "util/folders.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
 
@@ -68,8 +69,8 @@ bool SISKONUPDATEDATA(const OBJECT* owner, int month) {
         s->unlockAll();
         return true;
     } catch (const std::exception& e) {
-        ms_fail(owner, std::string("Configuration snapshot: ") + e.what(),
-                std::string("Simpan konfigurasi bulanan: ") + e.what());
+        ms_fail(owner, std::string("Configuration snapshot: ") + FAILURETEXT(e),
+                std::string("Simpan konfigurasi bulanan: ") + FAILURETEXT(e));
         return false;
     }
 }
@@ -90,8 +91,8 @@ bool SISKONRESTOREDATA(const OBJECT* owner, int month) {
         k->unlockAll();
         return true;
     } catch (const std::exception& e) {
-        ms_fail(owner, std::string("Configuration restore: ") + e.what(),
-                std::string("Restore konfigurasi bulanan: ") + e.what());
+        ms_fail(owner, std::string("Configuration restore: ") + FAILURETEXT(e),
+                std::string("Restore konfigurasi bulanan: ") + FAILURETEXT(e));
         return false;
     }
 }

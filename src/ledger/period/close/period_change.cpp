@@ -24,10 +24,12 @@
 #include "ledger/period/system_journals.h"
 #include "platform/grid/gridserver.h"
 #include "platform/runtime/text_case.h"
+#include "platform/tables/dbf_error.h"
 #include "platform/tables/workarea.h"
 #include "util/files.h"
 #include "util/folders.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 #include "util/msgbox.h"
 #include "util/names.h"
 #include "util/system.h"
@@ -58,6 +60,10 @@ std::string pc_text(const std::string& id, const std::string& en) { return kv::e
 // so no other workstation reaches them).
 bool pc_open_books(const OBJECT* owner) { return CLOSINGBOOKSOPEN(owner, true); }
 
+[[noreturn]] void pc_control_refused(const WorkArea& k) {
+    throw DbfError(k.table().path(), "the control record could not be locked", "record kontrol tidak bisa dikunci");
+}
+
 // The control record locked, changed by `put`, written and let go; FALSE with the
 // reason shown when it could not be.
 bool pc_write_control(const OBJECT* owner, const std::function<void(WorkArea&)>& put) {
@@ -65,13 +71,13 @@ bool pc_write_control(const OBJECT* owner, const std::function<void(WorkArea&)>&
     if (!k) return false;
     try {
         k->goTop();
-        if (k->eof() || !k->lockRecord()) throw std::runtime_error("G_KONTRO");
+        if (k->eof() || !k->lockRecord()) pc_control_refused(*k);
         put(*k);
         k->commit(true);
         k->unlockAll();
         return true;
     } catch (const std::exception& e) {
-        BOXERROR(owner, e.what());
+        BOXERROR(owner, FAILURETEXT(e));
         return false;
     }
 }
@@ -112,7 +118,7 @@ bool pc_protected(const OBJECT* owner, const std::string& keepAs, const std::fun
     try {
         ok = pc_open_books(owner) && writes();
     } catch (const std::exception& e) {
-        BOXERROR(owner, e.what());
+        BOXERROR(owner, FAILURETEXT(e));
         ok = false;
     }
     if (ok) {

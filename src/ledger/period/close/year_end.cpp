@@ -36,6 +36,7 @@
 #include "util/files.h"
 #include "util/folders.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
 #include "util/system.h"
@@ -496,7 +497,7 @@ bool TUTUPTAHUNUPDATEKARYAWAN(const OBJECT* owner, const std::string& tablesFold
         t.a->commit(true);
         return true;
     } catch (const std::exception& e) {
-        return ye_error(owner, e.what(), e.what());
+        return ye_error(owner, FAILURETEXT(e), FAILURETEXT(e));
     }
 }
 
@@ -664,7 +665,7 @@ bool TUTUPTAHUN(const OBJECT* owner) {
             DIR_DB_SET(closedDb);
         } catch (const std::exception& e) {
             ownfile::remove_tree(stage);
-            return ye_error(owner, e.what(), e.what());
+            return ye_error(owner, FAILURETEXT(e), FAILURETEXT(e));
         }
         if (choice.kind == YearEndChoice::Overwrite && existing) {
             // A failure mark of the next year belongs to the tables being replaced.

@@ -26,6 +26,7 @@
 #include "platform/tables/cdx_index.h"
 #include "platform/runtime/own_file.h"
 #include "platform/runtime/scope_cleanup.h"
+#include "util/hold_refusal.h"
 #include "platform/runtime/text_case.h"
 #include "util/files.h"
 #include "util/globals.h"
@@ -589,7 +590,7 @@ bool JOURNALSAVER::draft_ok(const OBJECT* owner, const JOURNALDRAFT& draft, BASJ
     } catch (const DbfError& e) {
         // The chart could not be read now (its index held elsewhere past the bound):
         // said once, nothing written.
-        BOXERROR(owner, pick("Jurnal tidak tersimpan: ", "The journal was not saved: ") + e.message(kv::english()));
+        BOXERROR(owner, pick("Jurnal tidak tersimpan: ", "The journal was not saved: ") + FAILURETEXT(e));
         refused = JOURNALSAVERESULT::LOCKFAILED;
         return false;
     }

@@ -86,7 +86,13 @@ void WINREPAIRDB::POSTINIT() {
 
 void WINREPAIRDB::BUTTONCHECK() {
     WaitPointer busy;
-    result_ = DBREPAIRFOLDER(native_path(folder_), {}, false);
+    DBREPAIRRESULT checked = DBREPAIRFOLDER(native_path(folder_), {}, false);
+    if (!checked.held.empty()) {
+        // A table another workstation holds: said, and the list stays as it was.
+        BOXERROR(this, checked.held);
+        return;
+    }
+    result_ = std::move(checked);
     journals_.clear();
     showResult();
 }
@@ -114,13 +120,14 @@ void WINREPAIRDB::BUTTONREPAIR() {
             return;
         std::string backup = BACKUPFOLDEROVERRIDE();
         if (backup.empty()) backup = native_path(DATASETSAFETYBACKUPFOLDER());
+        DBREPAIRRESULT run;
         {
             WaitPointer busy;
             // The program's progress window: one step per table.
             std::unique_ptr<DBPROCESSBOX> box = DBPROCESSBOXCREATE(this);
             box->CAPTION(rdb_pick("Perbaiki Database", "Repair Database"));
             box->SHOW();
-            result_ = DBREPAIRFOLDER(native_path(folder_), backup, true,
+            run = DBREPAIRFOLDER(native_path(folder_), backup, true,
                                      [&box](size_t done, size_t total, const std::string& file) {
                                          box->INFO1().CAPTION(file);
                                          box->PROGRESSBAR().POSITION(total ? int(done * 100 / total) : 100);
@@ -128,6 +135,13 @@ void WINREPAIRDB::BUTTONREPAIR() {
                                      });
             box->ENDDIALOG();
         }
+        if (!run.held.empty()) {
+            // Stopped before any repair at a table another workstation holds: said,
+            // and the list stays as it was.
+            BOXERROR(this, run.held);
+            return;
+        }
+        result_ = std::move(run);
         showResult();
         if (!result_.error.empty()) {
             BOXERROR(this, result_.error);

@@ -196,6 +196,9 @@ void WINBPJSFORM::BUTTONSETUP() {
 void WINBPJSFORM::BUTTONCETAK() {
     WaitPointer wait;
     const DBKONTRO& k = DBKONTROGET();
+    // The tax brackets first: a table that cannot be opened now (another workstation
+    // holding it) ends the print here, said once, the form open as it was.
+    if (!DBKONTROGET().TRYLOADDATAPPHTER()) return;
     auto progress = make_window<WINPROCESS>(this);
     progress->SHOWBUTTONBATAL(true);
     progress->SHOW();
@@ -204,7 +207,6 @@ void WINBPJSFORM::BUTTONCETAK() {
     owner.continue_ = [p] { return p->LCONTINUEPROCESS; };
     owner.messageOwner = this;
     const std::string folder = RET_DIR_REPDB();
-    DBKONTROGET().LOADDATAPPHTER();
     const bool ok = BPJSFORMWRITE(
         owner, folder, [p](const std::string& text) { p->ODCINFO1->CAPTION(text); }, nullptr, nullptr,
         payroll_settings_from(DBKONTROGET()));

@@ -11,6 +11,7 @@
 #include "db/maintenance/maint_fixture.h"
 #include "gui/window/gui_fixture.h"
 #include "maintenance/winrepairdb.h"
+#include "platform/tables/dbf_error.h"
 #include "platform/gui/text_bridge.h"
 #include "util/shown_path.h"
 #include "util/workstation.h"
@@ -140,6 +141,57 @@ TEST_F(WinRepairTest, NoRepairWithoutExclusiveUse) {
     std::ifstream f(folder + "/G_DIVISI.DU2", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), before);
     EXPECT_TRUE(fs::is_empty(folder + "/backup"));
+}
+
+
+// Periksa and Perbaiki meeting a table another workstation holds past the bound (the
+// engine's refusal, as the test seam makes it): one box saying the hold, the list,
+// its summary and the buttons as they were, nothing repaired.
+TEST_F(WinRepairTest, AHeldTableIsSaidOnceAndTheListStaysAsItWas) {
+    ASSERT_TRUE(CHECKEXCLUSIVEMODE(true));
+    {
+        // G_MAUANG with its index: the check reads it under the index's lock.
+        auto orders = DBINDEX().ORDERSOF("G_MAUANG");
+        ASSERT_TRUE(orders);
+        std::vector<CdxOrderSpec> specs;
+        for (const auto& o : *orders) specs.push_back({o.ORDER(), o.KEY(), o.FORCOND(), o.DESCEND(), false});
+        auto t = DbfTable::open(folder + "/G_MAUANG.DU2", {OpenMode::Exclusive, false});
+        CdxIndex::createFile(*t, folder + "/G_MAUANG.CDX", specs);
+        t->setStructuralIndex(true);
+    }
+    const std::string damaged = [&] {
+        std::ifstream f(folder + "/G_DIVISI.DU2", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }();
+    auto w = make_window<WINREPAIRDB>(nullptr, windows_path(folder) + "\\");
+    run_modal([&] { w->SHOW(); },
+              [&] {
+                  ASSERT_EQ(w->ODCLIST->ITEMCOUNT(), 2);
+                  const std::string summary = w->ODCRESULT->CAPTION();
+                  for (const bool repair : {false, true}) {
+                      SCOPED_TRACE(repair ? "Perbaiki" : "Periksa");
+                      const size_t boxes = rec.boxes.size();
+                      if (repair) rec.answer(mb::IDYES);  // "Perbaiki ?"
+                      tableRefusalSeam = 1;
+                      repair ? w->BUTTONREPAIR() : w->BUTTONCHECK();
+                      EXPECT_LE(tableRefusalSeam.load(), 0) << "the tables were not reached";
+                      tableRefusalSeam = 0;
+                      std::vector<std::string> errors;
+                      for (size_t b = boxes; b < rec.boxes.size(); ++b)
+                          if (rec.boxes[b].kind == kv::BoxKind::Error) errors.push_back(rec.boxes[b].text);
+                      ASSERT_EQ(errors.size(), 1u);
+                      EXPECT_NE(errors[0].find("nother workstation"), std::string::npos) << errors[0];
+                      ASSERT_EQ(w->ODCLIST->ITEMCOUNT(), 2);
+                      EXPECT_EQ(cell(w->ODCLIST, 1, "STATUS"), "Damaged");
+                      EXPECT_EQ(cell(w->ODCLIST, 2, "STATUS"), "OK");
+                      EXPECT_EQ(w->ODCRESULT->CAPTION(), summary);
+                      EXPECT_TRUE(w->OCCREPAIR->ISENABLE());
+                  }
+                  w->ENDDIALOG(0);
+              });
+    EXPECT_FALSE(w->ISREPAIRED());
+    std::ifstream f(folder + "/G_DIVISI.DU2", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), damaged);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "util/registry.h"
 #include "gui/button/pushbutton.h"
 #include "payroll/pay_bpjs_forms.h"
+#include "platform/tables/dbf_error.h"
+#include "util/system.h"
 #include "pay_settings_fixture.h"
 
 using namespace payroll;
@@ -186,6 +188,48 @@ TEST_F(BpjsFormRunTest, PrintErasesTheWageBasesOnceThePrintIsOver) {
     DIR_REPORT_SET("");
     registry_objects_destroy();
     winreg::set_store_file("");
+}
+
+// Cetak meeting the tax brackets' table held by another workstation (its index's lock,
+// as the test seam refuses it) and the user declining to wait again: the print stops
+// there with that one question, the form stays open as it was, no set is written and
+// the program goes on (it used to end).
+TEST_F(BpjsFormRunTest, APrintRefusedByAHeldTableStopsWithTheFormOpen) {
+    table(INITDB_PPHTER());
+    table(INITDB_KONTRO());
+    table(INITDB_DIVISI());
+    table(INITDB_MAUANG());
+    table(INITDB_KURSMA());
+    employee(1, "K001", {{"NAMA", std::string("Budi")}});
+    const std::string ws = folder() + "/ws";
+    std::filesystem::create_directories(ws + "/Rep_DB");
+    DIR_WORKSTATION_SET(windows_path(ws));
+    int starts = 0;
+    const CrpeStartRunner keptStart = set_crpe_start_runner([&](WINDOW*, const PrintRequest&) -> uint16_t {
+        ++starts;
+        return 5;
+    });
+    WorkAreas::global().close("G_PPHTER");
+    {
+        auto w = make_window<WINBPJSFORM>(nullptr, BpjsForm::KESEHATAN);
+        w->INIT();  // not shown: the dialog is modal
+        boxes_.boxes.clear();
+        boxes_.answer(mb::IDNO);  // "Coba lagi sekarang?"
+        tableRefusalSeam = 1;
+        EXPECT_NO_THROW(w->BUTTONCETAK());
+        const int left = tableRefusalSeam.load();
+        tableRefusalSeam = 0;
+        EXPECT_LE(left, 0) << "the print reached no table";
+        ASSERT_EQ(boxes_.boxes.size(), 1u);
+        EXPECT_NE(boxes_.boxes[0].text.find("G_PPHTER"), std::string::npos) << boxes_.boxes[0].text;
+        EXPECT_FALSE(program_end_requested());
+        EXPECT_TRUE(w->qwidget() && !w->closing());
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(starts, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(ws + "/Rep_DB"));
+    set_crpe_start_runner(keptStart);
+    DIR_WORKSTATION_SET("");
 }
 
 TEST(PayBpjsForms, ShellRowsNeedRight26AndAllEmployeeLevels) {

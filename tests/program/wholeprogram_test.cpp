@@ -1819,12 +1819,13 @@ TEST_P(WholeProgram, EveryMenuWindowOpensWholeInTheSessionsLanguage) {
     EXPECT_EQ(session.entries.total().cellsClosed, 0);
     EXPECT_EQ(session.entries.total().refused, session.entries.total().feeds);
     // The refusal walk reaches every window and runs their actions, never fewer than
-    // today (58 windows, 315 actions, 55 of them reaching the tables); each one that
-    // does not answer as it must is a finding.
+    // today (58 windows, 318 actions, 48 of them reaching the tables); each one that
+    // does not answer as it must is a finding. (The journal grids' Delete and paint read
+    // no table.)
     if (session.refusalWalkOn()) {
         EXPECT_GE(session.refusals.reached().size(), 58u);
         EXPECT_GE(session.refusals.total().actions, 300);
-        EXPECT_GE(session.refusals.total().refused, 50);
+        EXPECT_GE(session.refusals.total().refused, 48);
     }
     // Each rule meets windows it applies to: the first key in most, a rate edit in the
     // configuration and the slips, a date edit and a changed form in the entry windows,

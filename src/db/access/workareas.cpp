@@ -17,6 +17,7 @@
 #include "util/filecopy.h"
 #include "util/folders.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 #include "util/msgbox.h"
 #include "util/paths.h"
 #include "util/strings.h"
@@ -227,6 +228,11 @@ bool VOOPEN2(const std::string& fileNameIn, const std::string& alias, const std:
             // A half-written index that cannot be built again now: nothing is
             // erased (others have it open); the user may try again or go without.
             WorkAreas::global().close(area->alias());
+            // A sound index another workstation holds, met by a window action (not by
+            // the data set's opening): the action's guard says it once and puts the
+            // window back, where a declined "try again" would leave its caller without
+            // the table (many end the program then).
+            if (e.heldElsewhere() && !DataSetTableScope::active()) PASSHOLDREFUSAL();
             if (VOINDEXNOTNOW(path, e)) {
                 CdxLockWait::renew();  // the user waits again: a new bound
                 continue;

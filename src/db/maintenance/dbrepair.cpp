@@ -155,6 +155,7 @@ struct RprDiagnosis {
     std::vector<RprBadPointer> bad;
     std::string cdxPath;
     std::string cdxProblem;
+    std::string held;  // another workstation held a lock the check needs: its refusal
     bool indexed = false;
 
     bool countWrong() const { return uint64_t(hcount) != whole; }
@@ -232,8 +233,10 @@ bool rpr_pointer_ok(int fptFd, uint64_t fptSize, int bs, uint32_t block) {
     return len <= FptFile::kMaxMemoBytes && off + 8 + len <= fptSize;
 }
 
-// The index file against the table and the index definitions; "" when sound.
-std::string rpr_cdx(const std::string& cdxPath, const std::string& alias, uint32_t generation) {
+// The index file against the table and the index definitions; "" when sound. An
+// index whose lock another workstation held past the bound is not read: its refusal
+// goes to `held` and the index is no finding.
+std::string rpr_cdx(const std::string& cdxPath, const std::string& alias, uint32_t generation, std::string& held) {
     try {
         auto cdx = CdxFile::open(cdxPath, CdxFile::Mode::ReadOnly);
         if (cdx->tableStamp() != 0 && generation != 0 && cdx->tableStamp() != generation)
@@ -262,6 +265,12 @@ std::string rpr_cdx(const std::string& cdxPath, const std::string& alias, uint32
                 return rpr_pick("tag file index tidak sesuai dengan definisi index",
                                 "the tags of the index file do not match the index definitions");
         }
+    } catch (const DbfError& e) {
+        if (e.heldElsewhere()) {
+            held = e.message(kv::english());
+            return {};
+        }
+        return rpr_pick("file index tidak dapat dibaca", "the index file cannot be read") + " (" + e.what() + ")";
     } catch (const std::exception& e) {
         return rpr_pick("file index tidak dapat dibaca", "the index file cannot be read") + " (" + e.what() + ")";
     }
@@ -397,7 +406,7 @@ RprDiagnosis rpr_diagnose(const std::string& folder, const std::string& fileName
         }
         const uint32_t generation =
             uint32_t(head[16]) | (uint32_t(head[17]) << 8) | (uint32_t(head[18]) << 16) | (uint32_t(head[19]) << 24);
-        g.cdxProblem = rpr_cdx(g.cdxPath, alias, generation);
+        g.cdxProblem = rpr_cdx(g.cdxPath, alias, generation, g.held);
     }
     return g;
 }
@@ -431,11 +440,18 @@ void rpr_findings(const RprDiagnosis& g, DBTABLEREPAIR& r) {
     if (!g.cdxProblem.empty()) r.findings.push_back(g.cdxProblem);
 }
 
-// The engine opens the table (with its memo file) for reading; "" when it does.
-std::string rpr_engine_open(const std::string& path) {
+// The engine opens the table (with its memo file) for reading; "" when it does. A
+// lock another workstation held past the bound goes to `held` instead.
+std::string rpr_engine_open(const std::string& path, std::string* held = nullptr) {
     try {
         auto t = DbfTable::open(path, {OpenMode::Shared, true});
         t->close();
+    } catch (const DbfError& e) {
+        if (held && e.heldElsewhere()) {
+            *held = e.message(kv::english());
+            return {};
+        }
+        return e.what();
     } catch (const std::exception& e) {
         return e.what();
     }
@@ -617,6 +633,11 @@ DBTABLEREPAIR rpr_table(const std::string& folder, const std::string& fileName, 
     DBTABLEREPAIR r;
     r.file = fileName;
     const RprDiagnosis g = rpr_diagnose(folder, fileName);
+    if (!g.held.empty()) {
+        // Not read whole: neither sound nor damaged, and nothing of it is repaired.
+        r.held = g.held;
+        return r;
+    }
     if (!g.fatal.empty()) {
         r.state = DBREPAIRSTATE::CANNOTREPAIR;
         r.reason = g.fatal;
@@ -626,7 +647,7 @@ DBTABLEREPAIR rpr_table(const std::string& folder, const std::string& fileName, 
     rpr_findings(g, r);
     if (!g.damaged()) {
         // Whatever the bytes show, the engine must read the table too.
-        const std::string open = rpr_engine_open(g.tablePath);
+        const std::string open = rpr_engine_open(g.tablePath, &r.held);
         if (!open.empty()) {
             r.state = DBREPAIRSTATE::CANNOTREPAIR;
             r.reason = open;
@@ -728,6 +749,12 @@ DBREPAIRRESULT DBREPAIRFOLDER(const std::string& folderNative, const std::string
     for (size_t i = 0; i < names.size(); ++i) {
         if (progress) progress(i, names.size(), names[i]);
         res.tables.push_back(DBTABLECHECK(folderNative, names[i]));
+        if (!res.tables.back().held.empty()) {
+            // A table another workstation holds cannot be checked now: the run stops
+            // there, saying so, and repairs nothing.
+            res.held = res.tables.back().held;
+            return res;
+        }
     }
     for (const std::string& name : DBREPAIRMISSINGTABLES(folderNative)) {
         DBTABLEREPAIR t;

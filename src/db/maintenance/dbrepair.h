@@ -54,6 +54,9 @@ struct DBTABLEREPAIR {
     bool indexRemoved = false;          // its index file was removed (rebuilt later)
     bool indexMissing = false;          // an indexed table without its index file
     uint32_t records = 0;               // whole records after the repair (or as found)
+    // Another workstation held a lock of the table or its index past the bound: the
+    // refusal (user's language); the table was not read whole, state OK, no finding.
+    std::string held;
 
     // The line of the repair window: "OK", "Repaired: …", "Cannot repair: …" (or
     // "Damaged: …" after a check alone), in the user's language.
@@ -64,6 +67,7 @@ struct DBREPAIRRESULT {
     std::vector<DBTABLEREPAIR> tables;  // in file-name order
     std::string keptZip;                // native path of the zip of the damaged files, "" when none
     std::string error;                  // the run stopped before repairing anything (zip failed), user's language
+    std::string held;                   // the run stopped at a table another workstation holds: the refusal
     bool REPAIRED() const;              // any table repaired
     bool INDEXMISSING() const;          // any indexed table lacks its index file after the run
 };
@@ -90,8 +94,9 @@ std::vector<std::string> DBREPAIRMISSINGTABLES(const std::string& folderNative);
 // missing (state MISSING, in file-name order among the others); with `repair`, keeps the files of every damaged
 // table (table, memo and index file) in "REPAIR_YYYYMMDD_HHMMSS.zip" in
 // `backupFolderNative` (made when missing; never replacing a zip) and then repairs
-// them. When the zip cannot be written nothing is repaired (`error` says why). `now`
-// 0 takes the clock.
+// them. When the zip cannot be written nothing is repaired (`error` says why). A table
+// whose lock another workstation holds past the bound stops the run before any repair
+// (`held` says it). `now` 0 takes the clock.
 DBREPAIRRESULT DBREPAIRFOLDER(const std::string& folderNative, const std::string& backupFolderNative, bool repair,
                               const DBREPAIRPROGRESS& progress = {}, std::time_t now = 0);
 

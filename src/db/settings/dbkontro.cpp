@@ -366,6 +366,16 @@ void DBKONTRO::LOADDATAPPHTER() {
     LOADDATAPPHTER(*t);
 }
 
+bool DBKONTRO::TRYLOADDATAPPHTER() {
+    WorkArea* t = kvset::open(kvset::tables_folder() + "G_PPHTER.DU2", "TMPPPHTER", true, true);
+    if (!t) return false;
+    struct Closer {
+        ~Closer() { kvset::close("TMPPPHTER"); }
+    } closer;
+    LOADDATAPPHTER(*t);
+    return true;
+}
+
 void DBKONTRO::LOADDATAPPHTER(WorkArea& t) {
     WTARIFTER_BLN = 0;
     for (uint16_t s : {1, 6, 7, 8, 2, 3, 4, 5}) TARIFTERFOR(s)->clear();

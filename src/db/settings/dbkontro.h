@@ -70,6 +70,10 @@ public:
     // Loads the effective-rate brackets of the latest month, not after the active
     // month, that has rows in G_PPHTER.
     void LOADDATAPPHTER();
+    // The same, answering FALSE where the table cannot be opened now (its opening said
+    // why: another workstation holding it, the user declining to wait again) instead
+    // of ending the program; the brackets stay as they were.
+    bool TRYLOADDATAPPHTER();
     // The same from an open G_PPHTER work area (order BLN_PTKP is selected here).
     void LOADDATAPPHTER(WorkArea& pphter);
 

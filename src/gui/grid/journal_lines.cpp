@@ -32,6 +32,23 @@ bool TableCurrencyFacts::multiply(uint16_t id) const { return RETURN_DBMAUANG(id
 int TableCurrencyFacts::decimals(uint16_t id) const { return RETURN_DBMAUANG(id).WDECIMAL; }
 rt::Decimal TableCurrencyFacts::monthly_rate(uint16_t id) const { return GET_KURS_DEC(id); }
 std::string TableCurrencyFacts::code(uint16_t id) const { return RETURN_MAUANG(id); }
+CurrencyFacts::Currency TableCurrencyFacts::facts(uint16_t id) const {
+    const DBMAUANG m = RETURN_DBMAUANG(id);
+    if (id == 0 || m.WID != id) return {false, false, 0, "###"};
+    return {true, m.LMUKALI, m.WDECIMAL, m.CKODE};
+}
+
+void KeptCurrencyFacts::keep(const std::vector<uint16_t>& ids) const {
+    facts(1);
+    for (uint16_t id : ids) facts(id);
+}
+
+CurrencyFacts::Currency KeptCurrencyFacts::facts(uint16_t id) const {
+    if (auto it = kept_.find(id); it != kept_.end()) return it->second;
+    const Currency c = live_->facts(id);
+    if (c.found) kept_[id] = c;
+    return c;
+}
 
 // ---- the line record
 

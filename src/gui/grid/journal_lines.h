@@ -10,8 +10,10 @@
 // deletion and have an account, and so does the balancing proposal.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/grid/arrayserver.h"
 
@@ -30,6 +32,15 @@ public:
     virtual rt::Decimal monthly_rate(uint16_t id) const = 0;
     virtual std::string code(uint16_t id) const = 0;
     int base_decimals() const { return decimals(1); }
+    // A currency's decimals, multiply rule and code read together, and whether they
+    // were found (a lookup the tables did not answer finds nothing).
+    struct Currency {
+        bool found = true;
+        bool multiply = false;
+        int decimals = 0;
+        std::string code;
+    };
+    virtual Currency facts(uint16_t id) const { return {true, multiply(id), decimals(id), code(id)}; }
 };
 
 // The facts from the data set's currency and monthly-rate tables (G_MAUANG and
@@ -40,6 +51,29 @@ public:
     int decimals(uint16_t id) const override;
     rt::Decimal monthly_rate(uint16_t id) const override;
     std::string code(uint16_t id) const override;
+    // From one lookup of the currency's row.
+    Currency facts(uint16_t id) const override;
+};
+
+// Each currency's decimals, multiply rule and code taken once from other facts and
+// kept: a grid's paint and its totals line read them here, never from the tables, so
+// that a paint neither waits for another workstation's lock nor says a refusal. A
+// currency whose facts were not found is asked again the next time; the monthly
+// rate is always asked anew.
+class KeptCurrencyFacts : public CurrencyFacts {
+public:
+    explicit KeptCurrencyFacts(std::shared_ptr<const CurrencyFacts> live) : live_(std::move(live)) {}
+    // Takes the facts of the base currency and of these currencies now.
+    void keep(const std::vector<uint16_t>& ids) const;
+    bool multiply(uint16_t id) const override { return facts(id).multiply; }
+    int decimals(uint16_t id) const override { return facts(id).decimals; }
+    rt::Decimal monthly_rate(uint16_t id) const override { return live_->monthly_rate(id); }
+    std::string code(uint16_t id) const override { return facts(id).code; }
+    Currency facts(uint16_t id) const override;
+
+private:
+    std::shared_ptr<const CurrencyFacts> live_;
+    mutable std::map<uint16_t, Currency> kept_;
 };
 
 // Field widths taken from the data set's tables (today's schema by default).

@@ -69,6 +69,17 @@ grid::Column* journal_column(BBROWSER& g, int field, const std::string& caption,
     return col;
 }
 
+// The facts the grid's paint and its totals line read: each currency of the data set
+// taken once now, as the grid is made, and kept (see journal::KeptCurrencyFacts).
+std::shared_ptr<const journal::CurrencyFacts> kept_facts(std::shared_ptr<const journal::CurrencyFacts> live,
+                                                         const JournalGridSettings& settings) {
+    auto kept = std::make_shared<journal::KeptCurrencyFacts>(std::move(live));
+    std::vector<uint16_t> ids;
+    for (const auto& [code, id] : settings.currencies) ids.push_back(static_cast<uint16_t>(grid::num(id).units() / 10000));
+    kept->keep(ids);
+    return kept;
+}
+
 bool record_logic(grid::GridServer& s, uint32_t r, int field) { return grid::logic(s.RECVALUE(r, field)); }
 
 // The code fields edit the code cells: the account-code field the account, the
@@ -132,9 +143,10 @@ BBROWSERJURNALRINCIAN::BBROWSERJURNALRINCIAN(WINDOW* owner, int id, const QRect&
     : _BBROWSER(owner, id, geometry),
       settings_(std::move(settings)),
       currencies_(currencies ? std::move(currencies) : std::make_shared<journal::TableCurrencyFacts>()),
+      shown_(kept_facts(currencies_, settings_)),
       lookup_(lookup ? std::move(lookup) : std::make_shared<JournalCodeLookup>()) {
     register_code_editors();
-    CMUPICTDASAR = picture_with_decimals(kLineAmountPicture, currencies_->base_decimals());
+    CMUPICTDASAR = picture_with_decimals(kLineAmountPicture, shown_->base_decimals());
     CMUDASAR = settings_.baseCode;
     LBOLEHNOL = false;
     // Menus: add everywhere, add and delete on a line.
@@ -207,10 +219,10 @@ void BBROWSERJURNALRINCIAN::build_columns() {
         cur->notSelectable = [](grid::GridServer& s, uint32_t r) { return !record_logic(s, r, S::PERK_MUML); };
     }
     grid::Column* d = journal_column(*this, S::DEBET, en ? "DEBIT" : "DEBET", 90);
-    d->display = line_amount_text(S::DEBET, currencies_);
+    d->display = line_amount_text(S::DEBET, shown_);
     d->picture = OBJURNALRINCIAN->FIELDPICTURE("DEBET");
     grid::Column* k = journal_column(*this, S::KREDIT, en ? "CREDIT" : "KREDIT", 90);
-    k->display = line_amount_text(S::KREDIT, currencies_);
+    k->display = line_amount_text(S::KREDIT, shown_);
     k->picture = OBJURNALRINCIAN->FIELDPICTURE("KREDIT");
     if (settings_.multiCurrency) {
         auto baseLine = [](grid::GridServer& s, uint32_t r) { return currency_of_record(s, r) == 1; };
@@ -218,13 +230,13 @@ void BBROWSERJURNALRINCIAN::build_columns() {
         kurs->picture = "999,999.9999";
         kurs->notSelectable = baseLine;
         grid::Column* d3 = journal_column(*this, S::DEBET_3, (en ? "DEBIT-" : "DEBET-") + CMUDASAR, 90);
-        d3->display = base_amount_text(S::DEBET_3, currencies_);
+        d3->display = base_amount_text(S::DEBET_3, shown_);
         d3->picture = OBJURNALRINCIAN->FIELDPICTURE("DEBET_3");
         d3->notSelectable = [](grid::GridServer& s, uint32_t r) {
             return currency_of_record(s, r) == 1 || grid::num(s.RECVALUE(r, S::KREDIT)) > rt::Decimal();
         };
         grid::Column* k3 = journal_column(*this, S::KREDIT_3, (en ? "CREDIT-" : "KREDIT-") + CMUDASAR, 90);
-        k3->display = base_amount_text(S::KREDIT_3, currencies_);
+        k3->display = base_amount_text(S::KREDIT_3, shown_);
         k3->picture = OBJURNALRINCIAN->FIELDPICTURE("KREDIT_3");
         k3->notSelectable = [](grid::GridServer& s, uint32_t r) {
             return currency_of_record(s, r) == 1 || grid::num(s.RECVALUE(r, S::DEBET)) > rt::Decimal();
@@ -277,7 +289,7 @@ journal::Totals BBROWSERJURNALRINCIAN::totals() const { return rules_ ? rules_->
 
 std::string BBROWSERJURNALRINCIAN::totals_text() const {
     journal::JournalLineServer none;
-    journal::Rules r(OBJURNALRINCIAN ? *OBJURNALRINCIAN : none, *currencies_);
+    journal::Rules r(OBJURNALRINCIAN ? *OBJURNALRINCIAN : none, *shown_);
     return r.totals_line(totals(), CMUDASAR, kv::english());
 }
 
@@ -615,7 +627,8 @@ BBROWSERJURNALRINCIANSHOW::BBROWSERJURNALRINCIANSHOW(WINDOW* owner, int id, cons
                                                      std::shared_ptr<const journal::CurrencyFacts> currencies)
     : _BBROWSER(owner, id, geometry),
       settings_(std::move(settings)),
-      currencies_(currencies ? std::move(currencies) : std::make_shared<journal::TableCurrencyFacts>()) {
+      currencies_(kept_facts(currencies ? std::move(currencies) : std::make_shared<journal::TableCurrencyFacts>(),
+                             settings_)) {
     CMUPICTDASAR = picture_with_decimals(kLineAmountPicture, currencies_->base_decimals());
     CMUDASAR = settings_.baseCode;
     if (QTableView* v = view()) {

@@ -119,6 +119,8 @@ private:
     void to_edited_line();
     JournalGridSettings settings_;
     std::shared_ptr<const journal::CurrencyFacts> currencies_;
+    // What the paint and the totals line read (kept; the line rules read currencies_).
+    std::shared_ptr<const journal::CurrencyFacts> shown_;
     std::shared_ptr<const JournalCodeLookup> lookup_;
     std::unique_ptr<journal::Rules> rules_;
     bool sameAccount_ = false;  // the field's last hand-over named the line's account
@@ -137,5 +139,5 @@ public:
 
 private:
     JournalGridSettings settings_;
-    std::shared_ptr<const journal::CurrencyFacts> currencies_;
+    std::shared_ptr<const journal::CurrencyFacts> currencies_;  // kept: the paint reads them
 };

@@ -28,6 +28,8 @@
 #include "platform/tables/posix_io.h"
 #include "util/errorlog.h"
 #include "util/filecopy.h"
+#include "util/hold_refusal.h"
+#include "platform/tables/dbf_error.h"
 #include "util/workstation.h"
 
 namespace {
@@ -319,3 +321,47 @@ TEST_F(IndexNotNowTest, AnIndexIsInUseWhileItsTableIsOpen) {
     EXPECT_EQ(childproc::wait(in), 0);
     EXPECT_FALSE(file_in_use(cdx));
 }
+
+namespace {
+
+// A sound index another workstation holds past the bound (as the test seam refuses it)
+// met by an opening inside a window action passes up to the action's guard, asking
+// nothing (a declined "try again" used to leave the caller without its table, and many
+// callers end the program then); outside an action, or opening the data set's own
+// tables, the opening asks as before. No area is left open either way.
+TEST_F(IndexNotNowTest, AHeldIndexMetByAWindowActionGoesToItsGuard) {
+    struct Case {
+        const char* name;
+        bool action, dataSet, passes;
+    };
+    const Case cases[] = {
+        {"in a window action", true, false, true},
+        {"outside an action", false, false, false},
+        {"the data set's opening in an action", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes_.clear();
+        boxes_.answer(mb::IDNO);  // "Coba lagi sekarang?": no
+        bool passed = false, opened = false;
+        {
+            HOLDREFUSALSCOPE answered(c.action);
+            std::optional<DataSetTableScope> dataSet;
+            if (c.dataSet) dataSet.emplace();
+            tableRefusalSeam = 1;
+            try {
+                opened = VOOPEN("G_PERKIR.DU2", "G_PERKIR", {}, folder_, true);
+            } catch (const DbfError& e) {
+                passed = e.heldElsewhere();
+            }
+            tableRefusalSeam = 0;
+        }
+        EXPECT_EQ(passed, c.passes);
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(boxes_.boxes.size(), c.passes ? 0u : 1u);
+        EXPECT_EQ(WorkAreas::global().find("G_PERKIR"), nullptr);
+    }
+    ASSERT_TRUE(VOOPEN("G_PERKIR.DU2", "G_PERKIR", {}, folder_, true));
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +13,9 @@
 #include "util/globals.h"
 #include "util/paths.h"
 #include "maint_fixture.h"
+#include "platform/tables/cdx_file.h"
 #include "platform/tables/fieldcodec.h"
+#include "platform/tables/posix_io.h"
 #include "platform/zip/ziparchive.h"
 
 using namespace mainttest;
@@ -476,6 +479,56 @@ TEST_F(RepairTest, FilesARepairMakesTakeTheModesOfTheDataSet) {
     ASSERT_TRUE(DBREPAIRRESTORETABLE(db, "G_PERSAL.DU2", nat("backup.zip"), error)) << error;
     EXPECT_EQ(modeOf(db + "/G_PERSAL.DU2"), 0640u);
     ::umask(umaskBefore);
+}
+
+
+// Another workstation holds G_DIVISI's index (its lock byte) past the bound: the check
+// does not take that for damage, says the hold once, checks no further and repairs
+// nothing, whatever else is damaged; once the hold is let go the index is sound again.
+TEST_F(RepairTest, AnIndexAnotherWorkstationHoldsIsNoDamageAndStopsTheRun) {
+    makeDivisions();
+    makeTable("G_BUDGET", 2);
+    std::string budget = slurp(nat("G_BUDGET.DU2"));
+    putLe32At(budget, 4, 5);  // counts three records it does not hold: damaged
+    spit(nat("G_BUDGET.DU2"), budget);
+    const std::string divisions = slurp(nat("G_DIVISI.DU2")), index = slurp(nat("G_DIVISI.CDX"));
+    const int bound = CdxLockWait::setBound(400);
+    {
+        const std::string cdx = nat("G_DIVISI.CDX");
+        childws::ChildWorkstation holder([cdx](childws::ChildLink& link) {
+            const int fd = ::open(cdx.c_str(), O_RDWR | O_CLOEXEC);
+            const bool held = fd >= 0 && tableio::lockRange(fd, 0x7FFFFFFE, 1, true) == tableio::RangeLock::Taken;
+            link.say(held ? 'y' : 'n');
+            link.hear();
+            return 0;
+        });
+        ASSERT_EQ(holder.hear(60000), 'y');
+        for (const bool repair : {false, true}) {
+            SCOPED_TRACE(repair ? "repair" : "check");
+            const DBREPAIRRESULT res = DBREPAIRFOLDER(native_, nat("backup"), repair, {}, 1709792701);
+            EXPECT_NE(res.held.find("G_DIVISI.CDX"), std::string::npos) << res.held;
+            EXPECT_NE(res.held.find("nother workstation"), std::string::npos) << res.held;
+            for (const DBTABLEREPAIR& t : res.tables) {
+                EXPECT_NE(t.state, DBREPAIRSTATE::REPAIRED) << t.file;
+                if (t.file == "G_DIVISI.DU2") {
+                    EXPECT_TRUE(t.findings.empty()) << t.SUMMARY();
+                }
+            }
+            EXPECT_FALSE(res.REPAIRED());
+            EXPECT_TRUE(res.keptZip.empty());
+            EXPECT_FALSE(fs::exists(nat("backup")));
+            EXPECT_EQ(slurp(nat("G_BUDGET.DU2")), budget);
+            EXPECT_EQ(slurp(nat("G_DIVISI.DU2")), divisions);
+            EXPECT_EQ(slurp(nat("G_DIVISI.CDX")), index);
+        }
+        holder.end(30000);
+    }
+    CdxLockWait::setBound(bound);
+    const DBREPAIRRESULT res = DBREPAIRFOLDER(native_, nat("backup"), false);
+    EXPECT_TRUE(res.held.empty()) << res.held;
+    ASSERT_EQ(res.tables.size(), 2u);
+    EXPECT_EQ(res.tables[0].state, DBREPAIRSTATE::DAMAGED);
+    EXPECT_EQ(res.tables[1].SUMMARY(), "OK");
 }
 
 }  // namespace

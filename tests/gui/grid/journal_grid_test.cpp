@@ -30,6 +30,7 @@
 #include "platform/gui/winconst.h"
 #include "gui/journalgrid/journal_grid.h"
 #include "platform/tables/cdx_index.h"
+#include "platform/tables/dbf_error.h"
 #include "platform/tables/workarea.h"
 #include "util/paths.h"
 #include "gui/window/dialogwindow.h"
@@ -106,9 +107,9 @@ protected:
         k->ALISTDIVISI = {{"PT Contoh", 0}};
         dbkontro_install(std::move(k));
         WorkArea& mu = table(INITDB_MAUANG());
-        add(mu, {{"ID", 1.0}, {"KODE", std::string("IDR")}, {"MU_KALI", true}});
-        add(mu, {{"ID", 2.0}, {"KODE", std::string("USD")}, {"MU_KALI", true}});
-        add(mu, {{"ID", 3.0}, {"KODE", std::string("JPY")}, {"MU_KALI", true}});
+        add(mu, {{"ID", 1.0}, {"KODE", std::string("IDR")}, {"MU_KALI", true}, {"DECIMAL", 2.0}});
+        add(mu, {{"ID", 2.0}, {"KODE", std::string("USD")}, {"MU_KALI", true}, {"DECIMAL", 2.0}});
+        add(mu, {{"ID", 3.0}, {"KODE", std::string("JPY")}, {"MU_KALI", true}, {"DECIMAL", 0.0}});
         WorkArea& per = table(INITDB_PERKIR());
         auto acct = [&](double id, const char* kode, const char* name, double cur, bool multi, bool subled) {
             add(per, {{"ID", id}, {"KODE", std::string(kode)}, {"NAMA", std::string(name)},
@@ -520,6 +521,66 @@ TEST_F(JournalGridTest, RefusedEditsAndDeletion) {
     EXPECT_EQ(lines->LASTREC(), 2u);
     QTest::keyClick(g->view(), Qt::Key_Delete);
     EXPECT_EQ(lines->LASTREC(), 1u);
+}
+
+// The grid's paint, its totals line and Delete read each currency's facts as they were
+// taken when the grid was made: with the tables refusing (another workstation holding
+// G_MAUANG's index past the bound), a line goes, the totals follow and every amount
+// shows its currency's decimals, without reaching a table or saying anything. Facts
+// refused while the grid was made are not kept wrong: read again once the tables answer.
+TEST_F(JournalGridTest, ThePaintTotalsAndDeleteReadTheCurrencyFactsKeptAtTheStart) {
+    const auto live = std::make_shared<journal::TableCurrencyFacts>();
+    const JournalGridSettings s = settings(true, false, false);
+    const auto shown = [](BBROWSERJURNALRINCIAN* grid, int row, const char* field) {
+        const int column = grid->GETOPENCOLUMNNO(field) - 1;
+        return grid->view()->model()->index(row, column).data().toString().toStdString();
+    };
+    lines = std::make_unique<S>(false);
+    win = make_window<WINJOURNALTEST>();
+    g = new BBROWSERJURNALRINCIAN(win.get(), 120, QRect(10, 40, 980, 220), s, live, std::make_shared<Lookup>());
+    total = new FIXEDTEXT(win.get(), 121, QRect(10, 270, 980, 20));
+    g->OBJTOTAL3(total);
+    g->SERVERJURNALRINCIAN(lines.get());
+    const auto line = [&](double currency, const char* amount, const char* base, bool debit) {
+        lines->APPEND();
+        lines->put(S::PERKIR_ID, 1);
+        lines->put(S::MAUANG_ID, rt::Decimal::from_double(currency));
+        lines->put(debit ? S::DEBET : S::KREDIT, dec(amount));
+        lines->put(debit ? S::DEBET_3 : S::KREDIT_3, dec(base));
+    };
+    line(2, "12.5", "187500", true);
+    line(3, "1000", "100000", false);
+    line(1, "87500", "87500", false);
+    win->SHOW();
+    g->RESET();
+    settle();
+    const size_t boxes = rec.boxes.size();
+    tableRefusalSeam = 1;
+    g->view()->setFocus();
+    lines->GOTO(3);
+    g->REFRESH();
+    QTest::keyClick(g->view(), Qt::Key_Delete);  // a new line: it goes
+    g->view()->viewport()->grab();
+    const int left = tableRefusalSeam.load();
+    tableRefusalSeam = 0;
+    EXPECT_EQ(left, 1) << "the delete or the paint reached the tables";
+    EXPECT_EQ(rec.boxes.size(), boxes);
+    EXPECT_EQ(lines->LASTREC(), 2u);
+    EXPECT_EQ(total->CAPTION(), "TOTAL DEBIT-IDR :  187,500.00        TOTAL CREDIT-IDR :  100,000.00        "
+                                "DIFFERENCE-IDR :  87,500.00");
+    EXPECT_EQ(shown(g, 0, "DEBET"), "12.50");
+    EXPECT_EQ(shown(g, 1, "KREDIT"), "1,000");
+
+    // A grid made while the tables refused: the refusal said by the lookup, and the
+    // decimals read again, right, once the tables answer.
+    tableRefusalSeam = 1;
+    auto* again = new BBROWSERJURNALRINCIAN(win.get(), 123, QRect(10, 40, 980, 220), s, live, std::make_shared<Lookup>());
+    EXPECT_LE(tableRefusalSeam.load(), 0) << "making the grid reached no table";
+    tableRefusalSeam = 0;
+    EXPECT_EQ(rec.boxes.size(), boxes + 1);
+    again->SERVERJURNALRINCIAN(lines.get());
+    EXPECT_EQ(again->totals_text(), total->CAPTION());
+    EXPECT_EQ(shown(again, 0, "DEBET"), "12.50");
 }
 
 TEST_F(JournalGridTest, DownAddsUpLeaves) {

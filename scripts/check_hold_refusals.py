@@ -181,7 +181,7 @@ LEFT = [
     ("src/ledger/currency/rate_scan.cpp", "RATESCAN", "its cursors' closing, inlined: lets go of their locks"),
     ("src/ledger/assets/asset_store.cpp", "assets::AKTTTPSAVE", "a refused new row deleted again, then the failure said"),
     ("src/app/users/login.cpp", "LOGINCORE::BUTTONOK", "fields of the locked user row; the commit's refusal said by it"),
-    ("src/app/users/useradmin.cpp", "USER", "fields of the locked user row; the commit's refusal said by it"),
+    ("src/app/users/useradmin.cpp", "USER", "the user row put back (a cleanup) after the refusal was said"),
     ("src/payroll/ssp_forms.cpp", "payroll::SSPSTORE", "the control table refused: said as not opened"),
 ]
 

@@ -62,6 +62,10 @@ EXCEPTIONS = [
     ("src/gui/button/pictures.cpp", "", "files", "reads a picture from the program's own pictures"),
     # The system's own files.
     ("src/util/mounts.cpp", "read_table", "files", "reads the mount table of the process (/proc/self/mountinfo)"),
+    ("src/ledger/period/journal_copy.cpp", "copyJournals", "files",
+     "reads the process's own peak memory (/proc/self/status) for the copy's phases when asked to show them"),
+    ("src/ledger/period/journal_copy.cpp", "JcCopyRun::run", "files",
+     "reads the process's own peak memory (/proc/self/status) for the copy's phases when asked to show them"),
     ("src/util/errorlog.cpp", "crash_handler", "files",
      "the crash note in the user's log folder, written from a signal handler (async-signal-safe open only)"),
     ("src/util/shares.cpp", "", "files", "reads the system's list of mounted shares"),

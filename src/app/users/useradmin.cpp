@@ -18,6 +18,7 @@
 #include "platform/runtime/text_case.h"
 #include "platform/tables/workarea.h"
 #include "util/globals.h"
+#include "util/hold_refusal.h"
 #include "util/msgbox.h"
 #include "util/passhash.h"
 #include "util/strings.h"
@@ -114,8 +115,9 @@ bool ua_commit(WorkArea& a) {
     return VOCOMMITDB();
 }
 
-std::string ua_write_failed() {
-    return ua_say("Data user gagal disimpan !", "The user could not be saved !");
+// `why`: the engine's refusal that stopped the write (FAILURETEXT), when there was one.
+std::string ua_write_failed(const std::string& why = {}) {
+    return ua_say("Data user gagal disimpan !", "The user could not be saved !") + (why.empty() ? "" : "\r\n" + why);
 }
 
 }  // namespace
@@ -224,6 +226,7 @@ uint32_t USERSAVE(const OBJECT* owner, USERDRAFT& draft) {
         if (!a->recordLocked(recno) && !CHECKRLOCK(owner, true)) return 0;
     }
     bool ok = true;
+    std::string why;
     double id = dbaccess::number_of(*a, "ID");
     try {
         if (draft.isNew) {
@@ -243,8 +246,9 @@ uint32_t USERSAVE(const OBJECT* owner, USERDRAFT& draft) {
             a->fieldPut("PASSRESET", FieldValue(true));
         }
         passhash_wipe(securi);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         ok = false;
+        why = FAILURETEXT(e);
     }
     if (ok) ok = ua_commit(*a);
     if (!ok) {
@@ -255,7 +259,7 @@ uint32_t USERSAVE(const OBJECT* owner, USERDRAFT& draft) {
             ua_commit(*a);
         }
         USERROWRELEASE(recno);
-        BOXERROR(owner, ua_write_failed());
+        BOXERROR(owner, ua_write_failed(why));
         return 0;
     }
     const bool own = ua_is_own(*a, recno);
@@ -314,6 +318,7 @@ uint32_t USERDUPLICATE(const OBJECT* owner, uint32_t sourceRecno, const std::str
     if (!VOAPPEND(owner, false, true)) return 0;
     const uint32_t recno = a->recno();
     bool ok = true;
+    std::string why;
     try {
         if (TABLEID(owner, true, 9) <= 0) throw std::runtime_error("id");
         if (!UPDATESECINFO(true)) throw std::runtime_error("stamp");
@@ -324,8 +329,9 @@ uint32_t USERDUPLICATE(const OBJECT* owner, uint32_t sourceRecno, const std::str
         a->fieldPut("PASSRESET", FieldValue(true));
         // The duplicate may use the accounts its source may use, no more.
         a->fieldPut("PERKIR", FieldValue(perkir));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         ok = false;
+        why = FAILURETEXT(e);
     }
     if (ok) ok = ua_commit(*a);
     if (!ok) {
@@ -333,7 +339,7 @@ uint32_t USERDUPLICATE(const OBJECT* owner, uint32_t sourceRecno, const std::str
         DBDELETEMARK(dbaccess::today(), TIME24(), USERACTIVEGET());
         ua_commit(*a);
         USERROWRELEASE(recno);
-        BOXERROR(owner, ua_write_failed());
+        BOXERROR(owner, ua_write_failed(why));
         return 0;
     }
     USERROWRELEASE(recno);
@@ -357,6 +363,7 @@ bool USERRESETPASSWORD(const OBJECT* owner, uint32_t recno, std::string tempPass
     const bool oldReset = std::get_if<bool>(&resetValue) && *std::get_if<bool>(&resetValue);
     std::string hash = passhash_make(tempPassword);
     bool ok = !hash.empty();
+    std::string why;
     try {
         if (ok) {
             std::string rights = SECURITYRIGHTS(oldSecuri);
@@ -366,8 +373,9 @@ bool USERRESETPASSWORD(const OBJECT* owner, uint32_t recno, std::string tempPass
             a->fieldPut("PASSHASH", FieldValue(hash));
             a->fieldPut("PASSRESET", FieldValue(true));
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         ok = false;
+        why = FAILURETEXT(e);
     }
     if (ok) ok = ua_commit(*a);
     if (!ok) {
@@ -379,7 +387,7 @@ bool USERRESETPASSWORD(const OBJECT* owner, uint32_t recno, std::string tempPass
             ua_commit(*a);
         } catch (const std::exception&) {
         }
-        BOXERROR(owner, ua_write_failed());
+        BOXERROR(owner, ua_write_failed(why));
     }
     USERROWRELEASE(recno);
     return ok;

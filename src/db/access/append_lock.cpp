@@ -48,6 +48,25 @@ double IMPOWNIDGET() { return g_impOwnId; }
 bool VOAPPENDSAID() { return g_appendSaid; }
 double IMPOWNIDSET(double owner) { return g_impOwnId = owner; }
 
+bool VOAPPENDLOCKNEW(const OBJECT* owner, WorkArea& a, uint32_t recno) {
+    if (!a.table().shared() || a.fileLocked() || a.recordLocked(recno)) return true;
+    for (int i = 0; i < 52; ++i)
+        if (a.lockRecord(recno)) break;
+    // Another workstation's lock of the whole table keeps the new record from being
+    // written: said now, not as a write refused later. The blank record reaches no
+    // order.
+    if (!a.recordLocked(recno) && a.table().fileLockedByOther()) {
+        const bool en = LANGUAGEGET() == 2;
+        const std::string file = std::filesystem::path(a.table().path()).filename().string();
+        BOXERROR(owner, (en ? "System failed adding new record to file " + file + " !\r\n"
+                            : "Sistem gagal menambah record baru pada file " + file + " !\r\n") +
+                            TABLEHELDTEXT(a.table(), en));
+        g_appendSaid = true;
+        return false;
+    }
+    return true;
+}
+
 bool VOAPPEND(const OBJECT* owner, bool releaseLocks, bool retry) {
     g_appendSaid = false;
     WorkArea* a = CURRENTAREA();
@@ -97,24 +116,11 @@ bool VOAPPEND(const OBJECT* owner, bool releaseLocks, bool retry) {
         if (auto* s = std::get_if<std::string>(&v); s && has_text(*s)) return false;
         if (auto* d = std::get_if<double>(&v); d && *d != 0) return false;
     }
+    if (!releaseLocks && !VOAPPENDLOCKNEW(owner, *a, recno)) return false;
+    // Its marks once it may be written (before, a lock of the whole table held
+    // elsewhere would refuse the first field's write).
     dbaccess::put_if(*a, "DBF_VLD", std::string(DBF_VLD_MARK));
     dbaccess::put_if(*a, "IMP_OWNID", g_impOwnId);
-    if (!releaseLocks && a->table().shared() && !a->fileLocked() && !a->recordLocked(recno)) {
-        for (int i = 0; i < 52; ++i)
-            if (a->lockRecord(recno)) break;
-        // Another workstation's lock of the whole table keeps the new record from being
-        // written: said now, not as a write refused later. The blank record reaches no
-        // order.
-        if (!a->recordLocked(recno) && a->table().fileLockedByOther()) {
-            const bool en = LANGUAGEGET() == 2;
-            const std::string file = std::filesystem::path(a->table().path()).filename().string();
-            BOXERROR(owner, (en ? "System failed adding new record to file " + file + " !\r\n"
-                                : "Sistem gagal menambah record baru pada file " + file + " !\r\n") +
-                                TABLEHELDTEXT(a->table(), en));
-            g_appendSaid = true;
-            return false;
-        }
-    }
     return true;
 }
 

@@ -26,6 +26,10 @@ double IMPOWNIDSET(double owner);
 // table has them. With releaseLocks FALSE the caller's other locks stay and
 // the new record is locked.
 bool VOAPPEND(const OBJECT* owner, bool releaseLocks, bool retry);
+// The lock of a record just appended at `recno` (a table shared, not locked whole by
+// this open): FALSE, said once as VOAPPEND says it, when another workstation's lock
+// of the whole table keeps it from being written.
+bool VOAPPENDLOCKNEW(const OBJECT* owner, WorkArea& a, uint32_t recno);
 // Whether the last VOAPPEND of this thread failed and showed its box (the caller
 // then says nothing more of it).
 bool VOAPPENDSAID();

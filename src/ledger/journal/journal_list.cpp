@@ -99,18 +99,23 @@ namespace {
 
 std::vector<JOURNALLISTROW> journal_search(const std::string& headerAlias, const std::string& linesAlias,
                                            const JOURNALSEARCHFILTER& filter,
-                                           const std::function<void(const Date&)>& progress);
+                                           const std::function<void(const Date&)>& progress, bool& keptOut);
 
 }  // namespace
 
 std::vector<JOURNALLISTROW> JOURNALSEARCH(const std::string& headerAlias, const std::string& linesAlias,
                                           const JOURNALSEARCHFILTER& filter,
-                                          const std::function<void(const Date&)>& progress, std::string* refused) {
+                                          const std::function<void(const Date&)>& progress, std::string* refused,
+                                          bool* keptOut) {
     if (refused) refused->clear();
+    if (keptOut) *keptOut = false;
     // One bound for every lock wait of the search, the put-back of its orders too.
     CdxLockWait bound;
     try {
-        return journal_search(headerAlias, linesAlias, filter, progress);
+        bool out = false;
+        std::vector<JOURNALLISTROW> rows = journal_search(headerAlias, linesAlias, filter, progress, out);
+        if (keptOut) *keptOut = out;
+        return rows;
     } catch (const DbfError& e) {
         if (refused) *refused = e.message(kv::english());
     } catch (const std::exception& e) {
@@ -123,7 +128,7 @@ namespace {
 
 std::vector<JOURNALLISTROW> journal_search(const std::string& headerAlias, const std::string& linesAlias,
                                            const JOURNALSEARCHFILTER& filter,
-                                           const std::function<void(const Date&)>& progress) {
+                                           const std::function<void(const Date&)>& progress, bool& keptOut) {
     std::vector<JOURNALLISTROW> rows;
     WorkArea* hp = WorkAreas::global().find(headerAlias);
     WorkArea* lp = WorkAreas::global().find(linesAlias);
@@ -133,8 +138,10 @@ std::vector<JOURNALLISTROW> journal_search(const std::string& headerAlias, const
     // The headers first, then the lines of each: deletions and corrections wait while
     // this reads (see journal_readhold.h). Without the hold nothing is listed.
     JOURNALREADHOLD readers;
-    if (!JOURNALREADBEGIN(nullptr, readers, JOURNALREADKIND::ORDERED, h.table(), JOURNALREADER::JOURNALLIST))
+    if (!JOURNALREADBEGIN(nullptr, readers, JOURNALREADKIND::ORDERED, h.table(), JOURNALREADER::JOURNALLIST)) {
+        keptOut = true;
         return rows;
+    }
     JOURNALAREAHOLD keepLines(l);
     VOSETORDER("JURNAL_ID");
     JOURNALAREAHOLD keepHeader(h);

@@ -65,11 +65,12 @@ struct JOURNALLISTROW {
 // the search for another workstation's locks (its orders set and put back included)
 // comes out of one bound; a table or index refused past it ends the search with no
 // rows and, in `refused` when given, the refusal as the user is to read it (in the
-// language set), never with an exception.
+// language set), never with an exception. `keptOut` is set when the user chose not to
+// wait for another workstation's journal work (asked already; nothing read).
 std::vector<JOURNALLISTROW> JOURNALSEARCH(const std::string& headerAlias, const std::string& linesAlias,
                                           const JOURNALSEARCHFILTER& filter,
                                           const std::function<void(const Date&)>& progress = {},
-                                          std::string* refused = nullptr);
+                                          std::string* refused = nullptr, bool* keptOut = nullptr);
 
 // Marks the rows whose number another live journal of the same numbering period
 // carries (one seek in the "NO" order per distinct number; the header alias keeps its

@@ -32,6 +32,20 @@ std::string pick(const std::string& ind, const std::string& eng) { return kv::en
 
 std::string readers_named(const std::vector<JOURNALREADER>& who) { return JOURNALREADERSNAMED(who); }
 
+std::string kept_out_by_text(const ReadersRefusal& r) {
+    if (r.writer.held) return JOURNALHOLDERTEXT(r.writer);
+    return pick("workstation lain sedang membaca jurnal", "another workstation is reading the journals") +
+           readers_named(r.who);
+}
+
+std::string shows_once_done_text(const ReadersRefusal& r) {
+    if (r.writer.held)
+        return pick("Jurnal ini akan tampil begitu pekerjaan itu selesai. Jangan simpan jurnal ini lagi.",
+                    "This journal will show as soon as that work has finished. Do not save it again.");
+    return pick("Jurnal ini akan tampil begitu pembacaan itu selesai. Jangan simpan jurnal ini lagi.",
+                "This journal will show as soon as that reading has finished. Do not save it again.");
+}
+
 // Why the last write of the journal tables failed: the refusal of an index, or a row
 // another workstation holds.
 std::string refusal_cause() {

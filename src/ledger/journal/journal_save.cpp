@@ -26,6 +26,7 @@
 #include "platform/tables/cdx_index.h"
 #include "platform/runtime/own_file.h"
 #include "platform/runtime/scope_cleanup.h"
+#include "util/hold_refusal.h"
 #include "platform/runtime/text_case.h"
 #include "util/files.h"
 #include "util/globals.h"
@@ -72,10 +73,12 @@ bool append_line(const OBJECT* owner, WorkArea& l, std::optional<WorkArea::Batch
     if (batch) {
         try {
             const uint32_t recno = l.append(false);
+            if (!VOAPPENDLOCKNEW(owner, l, recno)) {
+                rt::quietly("ending the lines' batch", [&] { batch->end(); });
+                batch.reset();
+                return false;
+            }
             dbaccess::put_if(l, "IMP_OWNID", IMPOWNIDGET());
-            if (l.table().shared() && !l.fileLocked() && !l.recordLocked(recno))
-                for (int i = 0; i < 52; ++i)
-                    if (l.lockRecord(recno)) break;
             return true;
         } catch (const std::exception&) {
         }
@@ -458,12 +461,10 @@ JOURNALSAVERESULT show_or_store(SaveWork& w, ApplyHolds& holds, bool held, std::
                                                : pick("Koreksi jurnal sudah tersimpan, tetapi belum tampil: ",
                                                       "The journal's correction is stored but does not show yet: ");
     if (readers.busy) {
-        const std::string who = readers_named(readers.who), secs = JOURNALWAITSECONDS(readers.waitedMs);
+        const std::string secs = JOURNALWAITSECONDS(readers.waitedMs);
         BOXWARNING(w.owner, pick("Jurnal Tersimpan", "Journal Stored"),
-                   stored + pick("workstation lain sedang membaca jurnal", "another workstation is reading the journals") +
-                       who + pick(" (sudah ditunggu ", " (waited ") + secs + pick(" detik).\r\n", " seconds).\r\n") +
-                       pick("Jurnal ini akan tampil begitu pembacaan itu selesai. Jangan simpan jurnal ini lagi.",
-                            "This journal will show as soon as that reading has finished. Do not save it again."));
+                   stored + kept_out_by_text(readers) + pick(" (sudah ditunggu ", " (waited ") + secs +
+                       pick(" detik).\r\n", " seconds).\r\n") + shows_once_done_text(readers));
     } else {
         BOXWARNING(w.owner, pick("Jurnal Tersimpan", "Journal Stored"),
                    stored + why + "\r\n" +
@@ -503,10 +504,20 @@ bool JOURNALSAVER::accounts_ok(const OBJECT* owner, BASJURNALRINCIAN& lines) {
     uint32_t keepRec = 0;
     std::shared_ptr<void> hold;
     std::map<long long, int> seen;  // 0 found, 1 missing, 2 a header account
+    bool kept = false;
+    // Put back however the lookup ends (an index another workstation holds refuses it).
+    rt::OnExit back("putting back the accounts' order after the save's lookup", [&] {
+        hold.reset();
+        if (!kept) return;
+        ALIASSELECT sel("G_PERKIR");
+        if (!keepOrder.empty()) VOSETORDER(keepOrder);
+        perkir->goTo(keepRec);
+    });
     if (perkir) {
         ALIASSELECT sel("G_PERKIR");
         keepOrder = VOORDERNAME();
         keepRec = perkir->recno();
+        kept = true;
         perkir->flush();  // nothing is written while the hold lasts
         VOSETORDER("ID");
         hold = perkir->holdOrderRead();
@@ -541,12 +552,6 @@ bool JOURNALSAVER::accounts_ok(const OBJECT* owner, BASJURNALRINCIAN& lines) {
                            pick("Ini Kode Perkiraan Header, invalid !", "This is an Header Account, invalid !");
         }
     }
-    if (perkir) {
-        hold.reset();
-        ALIASSELECT sel("G_PERKIR");
-        if (!keepOrder.empty()) VOSETORDER(keepOrder);
-        perkir->goTo(keepRec);
-    }
     if (listing.empty()) return true;
     BOXERROR(owner, pick("Record bermasalah: ", "Invalid Record: ") + listing);
     return false;
@@ -579,7 +584,17 @@ bool JOURNALSAVER::draft_ok(const OBJECT* owner, const JOURNALDRAFT& draft, BASJ
         refused = JOURNALSAVERESULT::LINESINVALID;
         return false;
     }
-    if (!accounts_ok(owner, lines)) {
+    bool accounts = false;
+    try {
+        accounts = accounts_ok(owner, lines);
+    } catch (const DbfError& e) {
+        // The chart could not be read now (its index held elsewhere past the bound):
+        // said once, nothing written.
+        BOXERROR(owner, pick("Jurnal tidak tersimpan: ", "The journal was not saved: ") + FAILURETEXT(e));
+        refused = JOURNALSAVERESULT::LOCKFAILED;
+        return false;
+    }
+    if (!accounts) {
         refused = JOURNALSAVERESULT::ACCOUNTREFUSED;
         return false;
     }

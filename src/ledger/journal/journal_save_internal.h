@@ -185,6 +185,12 @@ bool apply_holding(const RedoRecord& r, WorkArea& h, WorkArea& l, const std::fun
 std::string pick(const char* ind, const char* eng);
 std::string pick(const std::string& ind, const std::string& eng);
 std::string readers_named(const std::vector<JOURNALREADER>& who);
+// Who kept a journal out of sight (`r`): the writer holding the readers' hold, as its
+// record names it ("workstation lain sedang menulis jurnal" when it wrote none), or the
+// readers ("workstation lain sedang membaca jurnal (daftar jurnal)"); and when it will
+// show ("... begitu pembacaan itu selesai").
+std::string kept_out_by_text(const ReadersRefusal& r);
+std::string shows_once_done_text(const ReadersRefusal& r);
 // Why the last write of the journal tables failed (the write count's guard, an index
 // another workstation holds, or a row), in words of this program's own.
 std::string refusal_cause();

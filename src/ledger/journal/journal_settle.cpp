@@ -374,15 +374,17 @@ std::string JOURNALSETTLEFAILEDTEXT(bool withWait) {
                              : g_settling == SettleKind::CORRECTION ? pick("Koreksi jurnal", "A journal correction")
                                                                     : pick("Penyimpanan jurnal", "A journal save");
     if (g_readers.busy) {
-        const std::string who = readers_named(g_readers.who), secs = JOURNALWAITSECONDS(g_readers.waitedMs);
-        return pick("Jurnal yang sudah tersimpan sebelumnya belum bisa ditampilkan karena workstation lain sedang "
-                    "membaca jurnal",
-                    "A journal stored earlier cannot be put in sight yet: another workstation is reading the "
-                    "journals") +
-               who + (withWait ? pick(" (sudah ditunggu ", " (waited ") + secs + pick(" detik)", " seconds)") : std::string()) +
+        const std::string secs = JOURNALWAITSECONDS(g_readers.waitedMs);
+        return pick("Jurnal yang sudah tersimpan sebelumnya belum bisa ditampilkan karena ",
+                    "A journal stored earlier cannot be put in sight yet: ") +
+               kept_out_by_text(g_readers) +
+               (withWait ? pick(" (sudah ditunggu ", " (waited ") + secs + pick(" detik)", " seconds)") : std::string()) +
                ".\r\n" +
-               pick("Jurnal itu akan tampil setelah pembacaan itu selesai; silakan coba lagi nanti !",
-                    "It will show once that reading has finished; please try again then !");
+               (g_readers.writer.held
+                    ? pick("Jurnal itu akan tampil setelah pekerjaan itu selesai; silakan coba lagi nanti !",
+                           "It will show once that work has finished; please try again then !")
+                    : pick("Jurnal itu akan tampil setelah pembacaan itu selesai; silakan coba lagi nanti !",
+                           "It will show once that reading has finished; please try again then !"));
     }
     // What stopped it, in this program's words (an index's own text would say that
     // nothing was written), and what finishes it.

@@ -44,6 +44,8 @@ bool count_refused(const JOURNALWRITEHOLD& hold) {
 }  // namespace
 
 bool take_write_hold(JOURNALWRITEHOLD& hold, JOURNALWRITEKIND kind, const std::string& folder, int waitMs) {
+    // What an earlier refusal of this thread said is not this one's cause.
+    g_readers = {};
     const auto began = std::chrono::steady_clock::now();
     if (hold.TAKE(kind, folder, waitMs, JOURNALJOBNOW())) return true;
     if (count_refused(hold)) return false;
@@ -116,6 +118,5 @@ JOURNALREADERWAITS& JOURNALREADERWAITSGET() {
 }
 
 bool JOURNALWRITEHOLDTAKE(JOURNALWRITEHOLD& hold, JOURNALWRITEKIND kind, const std::string& folder, int waitMs) {
-    g_readers = {};
     return take_write_hold(hold, kind, folder, waitMs);
 }

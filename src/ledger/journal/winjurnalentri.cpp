@@ -363,16 +363,19 @@ void WINJURNALENTRI::BUTTONCARI() {
     WaitPointer wait;
     std::vector<JOURNALLISTROW> rows;
     std::string refused;
+    bool keptOut = false;
     {
         auto progress = make_window<WINPROCESS>(this);
         progress->SHOW();
         rt::OnExit gone("the journal list's progress window", [&] { progress->ENDDIALOG(0); });
         const std::string label = jle_pick("Cari tanggal: ", "Search on: ");
         rows = JOURNALSEARCH(ALIASJURNAL(), ALIASJURNEX(), FILTER(),
-                             [&](const Date& d) { progress->ODCINFO1->CAPTION(label + rt::dtoc(d)); }, &refused);
+                             [&](const Date& d) { progress->ODCINFO1->CAPTION(label + rt::dtoc(d)); }, &refused,
+                             &keptOut);
     }
+    // The list stays as it was: said once (the question of the wait was the saying).
+    if (keptOut) return;
     if (!refused.empty()) {
-        // The list stays as it was: said once.
         BOXERROR(this, refused);
         return;
     }

@@ -52,7 +52,14 @@ public:
     explicit LcCursor(const std::string& file) {
         const std::string folder = kvset::tables_folder();
         alias_ = GETRANDOMALIAS();
-        if (!DBFILEEXISTS(folder, file) || !kvset::open(DBFOLDERFILE(folder, file), alias_, true, true)) alias_.clear();
+        if (!DBFILEEXISTS(folder, file)) {
+            alias_.clear();
+        } else if (!kvset::open(DBFOLDERFILE(folder, file), alias_, true, true)) {
+            // The opening said why (an index another workstation holds: the user chose
+            // not to try again).
+            alias_.clear();
+            said_ = true;
+        }
     }
     ~LcCursor() {
         if (!alias_.empty()) rt::quietly("closing a ledger cursor", [&] { VOCLOSEAREA(alias_); });
@@ -60,9 +67,12 @@ public:
     LcCursor(const LcCursor&) = delete;
     LcCursor& operator=(const LcCursor&) = delete;
     WorkArea* area() const { return alias_.empty() ? nullptr : kvset::area(alias_); }
+    // Not opened, and the user told why by the opening itself.
+    bool said() const { return said_; }
 
 private:
     std::string alias_;
+    bool said_ = false;
 };
 
 LEDGERSYSTEMJOURNALS& lc_builders() {
@@ -711,7 +721,15 @@ bool lc_way_in(const LEDGERQUERY& q, LEDGERCURSORS* cursors, std::unique_ptr<LED
         result.error = lc_unreadable();
         return false;
     };
-    if (!t.jx || !t.jn) return unreadable();
+    if (!t.jx || !t.jn) {
+        // A table the opening refused and said so (the user chose not to try again)
+        // is not said a second time; nothing is read.
+        if (t.open->lines.said() || t.open->headers.said()) {
+            stopped = true;
+            return false;
+        }
+        return unreadable();
+    }
     // The hold where the opened tables lie, should the engine spell their folder
     // otherwise (nothing of them was read yet).
     if (const std::string opened = JOURNALHOLDFOLDER(t.jn->table()); opened != holdFolder) {

@@ -1848,6 +1848,44 @@ private:
     Beside release_;  // the lines' kept rows freed
 };
 
+// The last run's copies let go of off the run's way: a large file's pages are given
+// back to the system when its last name and descriptor go, which for the copies of a
+// million lines takes longer than reading a tenth of the books. Each old copy is opened
+// before its name is removed or replaced (as it always is), so that the name goes at
+// once and the pages go when a thread of its own closes the descriptors.
+class JcOldCopies {
+public:
+    explicit JcOldCopies(const std::vector<std::string>& paths) {
+        for (const std::string& p : paths) {
+            const int fd = ownfile::open(p, O_RDONLY);
+            if (fd >= 0) fds_.push_back(fd);
+        }
+    }
+    ~JcOldCopies() {
+        if (closer_.joinable()) closer_.join();
+        closeAll();
+    }
+    JcOldCopies(const JcOldCopies&) = delete;
+    JcOldCopies& operator=(const JcOldCopies&) = delete;
+    // Once the names are gone: the pages given back beside the copy.
+    void letGo() {
+        if (fds_.empty() || closer_.joinable()) return;
+        try {
+            closer_ = std::thread([this] { closeAll(); });
+        } catch (const std::system_error&) {
+            closeAll();  // no thread to be had
+        }
+    }
+
+private:
+    void closeAll() {
+        for (const int fd : fds_) ::close(fd);
+        fds_.clear();
+    }
+    std::vector<int> fds_;
+    std::thread closer_;
+};
+
 // The copy proper (the tables made): the books read, the rows written in date order,
 // the lines posted, the indexes built. Throws DbfError and the like on failures.
 void copyRows(const JournalCopyInput& in, DbfTable& H, DbfTable& L, DbfTable& gh, DbfTable& gl,
@@ -1883,6 +1921,7 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
     // Held notes: the layout of each copy's note field (its place in the whole copy).
     std::optional<heldfield::Layout> headHeld, lineHeld;
     const auto tc0 = std::chrono::steady_clock::now();
+    JcOldCopies old({headPath, linePath, heldfield::sidePath(headPath), heldfield::sidePath(linePath)});
     try {
         heldfield::remove(headPath);
         heldfield::remove(linePath);
@@ -1896,6 +1935,7 @@ JournalCopyResult copyJournals(const JournalCopyInput& in, TrialBalance& tb, std
         DbfTable::create(linePath, ls);
         gh = DbfTable::open(headPath, {OpenMode::Exclusive, false});
         gl = DbfTable::open(linePath, {OpenMode::Exclusive, false});
+        old.letGo();
     } catch (const DbfError& e) {
         res.errorEnglish = e.what();
         res.errorIndonesian = e.what();

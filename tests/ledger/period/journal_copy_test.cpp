@@ -99,6 +99,57 @@ TEST_F(JournalCopyTest, CopiesTheBooksFromTheStartToThePeriodEndInDateOrder) {
     EXPECT_EQ(rt::rtrim(a.getString(a.fieldPos("CATATAN"))), "Baris " + std::to_string(int(early)));
 }
 
+// A copy made over a larger one of an earlier run (its tables and notes' files still
+// there): the same rows and notes as a copy made in an empty folder, and none of the
+// old files kept open once the copy is done, on one thread and on several.
+TEST_F(JournalCopyTest, ACopyOverTheLastRunsCopiesIsAsIfMadeAnewAndKeepsNoneOpen) {
+    for (int k = 0; k < 24; ++k) {
+        const std::string a = std::to_string(10 + k);
+        journal(Date::fromYmd(2024, 1 + k % 3, 1 + k), k % 2, {{5, true, a.c_str()}, {40, false, a.c_str()}});
+    }
+    commitAll();
+    auto openFiles = [] { return QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(); };
+    auto copyInto = [&](const std::string& folder, int month) {
+        QDir().mkpath(QString::fromStdString(folder));
+        JournalCopyInput in = input(false);
+        in.folder = folder;
+        in.holdNotes = true;
+        TrialBalance tb(Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, month, 1), Date::fromYmd(2024, month, 28), 2);
+        return copyJournals(in, tb, openingList, closingList);
+    };
+    auto bytes = [](const std::string& folder) {
+        std::map<std::string, std::string> m;
+        for (const char* f : {"GLJURNAL.DBF", "GLJURNEX.DBF", "GLJURNAL.HLD", "GLJURNEX.HLD"}) {
+            QFile file(QString::fromStdString(folder + f));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << f;
+            std::string b = file.readAll().toStdString();
+            if (std::string(f).find(".DBF") != std::string::npos) {
+                auto t = DbfTable::open(folder + f, {OpenMode::Shared, true});
+                b.erase(0, size_t(t->headerLength()));  // the rows (the head has the table's generation)
+            } else if (b.size() > 74) {
+                b.erase(70, 4);  // the generation of the table it belongs to
+            }
+            m[f] = b;
+        }
+        return m;
+    };
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        const int t0 = setCopyThreads(threads);
+        const std::string again = out + "again" + std::to_string(threads) + "/", fresh = out + "fresh" + std::to_string(threads) + "/";
+        ASSERT_TRUE(copyInto(again, 3).ok);  // the earlier run: to March
+        const auto before = openFiles();
+        const JournalCopyResult r = copyInto(again, 1);  // this one: January alone
+        EXPECT_EQ(openFiles(), before);
+        ASSERT_TRUE(r.ok) << r.errorEnglish;
+        EXPECT_EQ(r.journals, 8u);
+        ASSERT_TRUE(copyInto(fresh, 1).ok);
+        const auto made = bytes(again), anew = bytes(fresh);
+        for (const auto& [f, b] : anew) EXPECT_TRUE(made.at(f) == b) << f;
+        setCopyThreads(t0);
+    }
+}
+
 TEST_F(JournalCopyTest, LinesOnTheProfitAccountsAreRefusedAndNamed) {
     journal(Date::fromYmd(2024, 3, 5), 0, {{5, true, "10"}, {98, false, "3"}, {40, false, "7"}});
     TrialBalance tb(Date::fromYmd(2024, 1, 1), Date::fromYmd(2024, 3, 1), Date::fromYmd(2024, 3, 31), 2);

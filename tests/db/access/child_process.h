@@ -33,8 +33,17 @@ inline pid_t spawn(const std::string& test, const std::vector<std::pair<std::str
     const std::string temp = childws::make_child_temp();
     if (temp.empty()) return -1;
     std::vector<std::string> envText;
+    // The child runs the one test named, whatever split or report of the run the parent
+    // was started for: a shard of the run would leave it nothing to run, and a report
+    // file of the parent's would be written over.
+    auto inherited = [](const std::string& e) {
+        for (const char* drop : {"TMPDIR=", "GTEST_TOTAL_SHARDS=", "GTEST_SHARD_INDEX=", "GTEST_SHARD_STATUS_FILE=",
+                                 "GTEST_OUTPUT=", "GTEST_FILTER="})
+            if (e.rfind(drop, 0) == 0) return false;
+        return true;
+    };
     for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("TMPDIR=", 0) != 0) envText.emplace_back(*e);
+        if (inherited(*e)) envText.emplace_back(*e);
     envText.push_back("TMPDIR=" + temp);
     for (const auto& [k, v] : env) envText.push_back(k + "=" + v);
     std::vector<char*> envp;

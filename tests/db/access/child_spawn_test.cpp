@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,38 @@ TEST(ChildSpawn, AChildIsThisBuildEvenOnceTheBinarysFileIsGone) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_FALSE(fs::exists(copy));
     EXPECT_TRUE(fs::exists(dir + "/mark"));  // the grandchild ran the test it was asked for
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+// A run split into shards (or writing a report file) hands its variables to every
+// process it starts: the second workstation still runs the one test it is named for,
+// whichever shard that test would fall in.
+TEST(ChildSpawn, AChildRunsItsTestWhateverShardTheParentRuns) {
+    const std::string dir = childws::make_child_temp();
+    ASSERT_FALSE(dir.empty());
+    const std::string mark = dir + "/mark";
+    struct Var {
+        const char* name;
+        std::string value;
+    };
+    const Var vars[] = {{"GTEST_TOTAL_SHARDS", "1000"}, {"GTEST_SHARD_INDEX", "999"},
+                        {"GTEST_OUTPUT", "xml:" + dir + "/parent.xml"}, {"GTEST_FILTER", "Nothing.AtAll"}};
+    std::vector<std::pair<std::string, std::optional<std::string>>> kept;
+    for (const Var& v : vars) {
+        const char* was = std::getenv(v.name);
+        kept.emplace_back(v.name, was ? std::optional<std::string>(was) : std::nullopt);
+        ::setenv(v.name, v.value.c_str(), 1);
+    }
+    const pid_t pid = childproc::spawn("ChildSpawnHelper.Mark", {{"KV_SPAWN_MARK", mark}});
+    for (const auto& [name, was] : kept) {
+        if (was) ::setenv(name.c_str(), was->c_str(), 1);
+        else ::unsetenv(name.c_str());
+    }
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(childproc::wait(pid), 0);
+    EXPECT_TRUE(fs::exists(mark)) << "the second workstation ran nothing";
+    EXPECT_FALSE(fs::exists(dir + "/parent.xml")) << "the child wrote the parent's report";
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

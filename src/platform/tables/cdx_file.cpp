@@ -1961,6 +1961,21 @@ size_t CdxKeySorter::batchFor(int keyLength, size_t bytes) {
     return std::max<size_t>(1024, bytes / perKey);
 }
 
+namespace {
+
+// The work file of a sort's spilled runs: a file without a name where the folder's file
+// system allows it, so a process that dies leaves nothing behind; else a named one
+// removed at once.
+int open_sort_work_file(const std::string& folder) {
+    const std::string dir = folder.empty() ? std::string(".") : folder;
+    const int fd = ownfile::open_unnamed(dir, ".kvsort-");
+    if (fd < 0)
+        throw CdxError("cannot create a work file for sorting index keys in " + dir + ": " + std::strerror(errno));
+    return fd;
+}
+
+}  // namespace
+
 void CdxKeySorter::spill() { writeRun(batch_, nullptr); }
 
 void CdxKeySorter::spill(CdxKeyList& keys, CdxSortScratch* scratch) {
@@ -1990,15 +2005,7 @@ void CdxKeySorter::writeRun(CdxKeyList& keys, CdxSortScratch* scratch) {
     uint64_t at;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (fd_ < 0) {
-            // A file without a name where the folder's file system allows it, so a
-            // process that dies leaves nothing behind; else a named one removed at once.
-            const std::string dir = folder_.empty() ? std::string(".") : folder_;
-            fd_ = ownfile::open_unnamed(dir, ".kvsort-");
-            if (fd_ < 0)
-                throw CdxError("cannot create a work file for sorting index keys in " + dir + ": " +
-                               std::strerror(errno));
-        }
+        if (fd_ < 0) fd_ = open_sort_work_file(folder_);
         // The run's place on the work file taken here; it is written outside the lock.
         at = end_;
         end_ += uint64_t(n) * entry;
@@ -2664,15 +2671,7 @@ void CdxWordSorter::spill(CdxWordList& list, CdxWordRuns& scratch) {
     uint64_t at;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (fd_ < 0) {
-            // A file without a name where the folder's file system allows it, so a
-            // process that dies leaves nothing behind; else a named one removed at once.
-            const std::string dir = folder_.empty() ? std::string(".") : folder_;
-            fd_ = ownfile::open_unnamed(dir, ".kvsort-");
-            if (fd_ < 0)
-                throw CdxError("cannot create a work file for sorting index keys in " + dir + ": " +
-                               std::strerror(errno));
-        }
+        if (fd_ < 0) fd_ = open_sort_work_file(folder_);
         // The run's place on the work file taken here; it is written outside the lock.
         at = end_;
         end_ += uint64_t(n) * sizeof(CdxWordRun);

@@ -1963,6 +1963,24 @@ size_t CdxKeySorter::batchFor(int keyLength, size_t bytes) {
 
 namespace {
 
+// A merge's heap of runs after its top run's head moved on: that run put in its place,
+// moving down (`after(a, b)`: a's head comes after b's).
+template <class After>
+void cdx_sift_top(std::vector<size_t>& heap, const After& after) {
+    const size_t n = heap.size();
+    size_t i = 0;
+    const size_t moving = heap[0];
+    for (;;) {
+        size_t c = 2 * i + 1;
+        if (c >= n) break;
+        if (c + 1 < n && after(heap[c], heap[c + 1])) ++c;
+        if (!after(moving, heap[c])) break;
+        heap[i] = heap[c];
+        i = c;
+    }
+    heap[i] = moving;
+}
+
 // The work file of a sort's spilled runs: a file without a name where the folder's file
 // system allows it, so a process that dies leaves nothing behind; else a named one
 // removed at once.
@@ -2126,20 +2144,7 @@ CdxFile::Encoded CdxFile::encodeSorted(const CdxTagDef& def, CdxKeySorter& keys,
     }
     std::make_heap(heap.begin(), heap.end(), after);
     // The top run's new head put in its place, moving down.
-    auto siftTop = [&] {
-        const size_t n = heap.size();
-        size_t i = 0;
-        const size_t moving = heap[0];
-        for (;;) {
-            size_t c = 2 * i + 1;
-            if (c >= n) break;
-            if (c + 1 < n && after(heap[c], heap[c + 1])) ++c;
-            if (!after(moving, heap[c])) break;
-            heap[i] = heap[c];
-            i = c;
-        }
-        heap[i] = moving;
-    };
+    auto siftTop = [&] { cdx_sift_top(heap, after); };
     std::vector<char> current(L);
     return encodePages(def, base, [&](const char*& key, uint32_t& recno) {
         if (heap.empty()) return false;
@@ -2571,17 +2576,8 @@ private:
         }
         // ...and the free bytes between them cleared.
         std::memset(page + entry, 0, tail - entry);
-        cdx_put_le16(page, single ? 3 : 2);
-        cdx_put_le16(page + 2, static_cast<uint16_t>(n_));
-        cdx_put_le32(page + 4, pageNo ? out_.at(pageNo - 1) : kCdxNoPage);
-        cdx_put_le32(page + 8, last ? kCdxNoPage : out_.at(pageNo + 1));
-        cdx_put_le32(page + 14, b.recBits >= 32 ? 0xFFFFFFFFu : ((1u << b.recBits) - 1));
-        page[18] = static_cast<unsigned char>((1u << b.dupBits) - 1);
-        page[19] = static_cast<unsigned char>((1u << b.trailBits) - 1);
-        page[20] = static_cast<unsigned char>(b.recBits);
-        page[21] = static_cast<unsigned char>(b.dupBits);
-        page[22] = static_cast<unsigned char>(b.trailBits);
-        page[23] = static_cast<unsigned char>(b.bytes);
+        cdx_put_leaf_header(page, single ? 3 : 2, n_, pageNo ? out_.at(pageNo - 1) : kCdxNoPage,
+                            last ? kCdxNoPage : out_.at(pageNo + 1), b);
         cdx_put_le16(page + 12, static_cast<uint16_t>(tail - entry));
         if (n_) ups_.push_back({leafWords_[n_ - 1], leafRecs_[n_ - 1], out_.at(pageNo)});
         ++leaves_;
@@ -2748,20 +2744,7 @@ CdxFile::Encoded CdxFile::encodeWords(const CdxTagDef& def, CdxWordSorter& keys,
             return x.word != y.word ? x.word > y.word : x.first > y.first;
         };
         std::make_heap(heap.begin(), heap.end(), after);
-        auto siftTop = [&] {
-            const size_t n = heap.size();
-            size_t i = 0;
-            const size_t moving = heap[0];
-            for (;;) {
-                size_t c = 2 * i + 1;
-                if (c >= n) break;
-                if (c + 1 < n && after(heap[c], heap[c + 1])) ++c;
-                if (!after(moving, heap[c])) break;
-                heap[i] = heap[c];
-                i = c;
-            }
-            heap[i] = moving;
-        };
+        auto siftTop = [&] { cdx_sift_top(heap, after); };
         while (!heap.empty()) {
             Run& r = runs[heap[0]];
             const CdxWordRun e = *r.at;

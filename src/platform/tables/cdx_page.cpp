@@ -58,13 +58,8 @@ int cdx_interior_capacity(int keyLength) {
     return static_cast<int>((kCdxPageSize - kCdxInteriorHeader) / static_cast<uint32_t>(keyLength + 8));
 }
 
-void cdx_encode_leaf_entries(uint16_t attr, uint32_t left, uint32_t right, const char* const* keys,
-                             const uint32_t* recnos, size_t n, int keyLength, unsigned char fill,
-                             unsigned char* page) {
-    std::memset(page, 0, kCdxPageSize);
-    uint32_t maxRec = 0;
-    for (size_t i = 0; i < n; ++i) maxRec = std::max(maxRec, recnos[i]);
-    const CdxLeafBits b = cdx_leaf_bits(keyLength, maxRec);
+void cdx_put_leaf_header(unsigned char* page, uint16_t attr, size_t n, uint32_t left, uint32_t right,
+                         const CdxLeafBits& b) {
     cdx_put_le16(page, attr);
     cdx_put_le16(page + 2, static_cast<uint16_t>(n));
     cdx_put_le32(page + 4, left);
@@ -76,6 +71,16 @@ void cdx_encode_leaf_entries(uint16_t attr, uint32_t left, uint32_t right, const
     page[21] = static_cast<unsigned char>(b.dupBits);
     page[22] = static_cast<unsigned char>(b.trailBits);
     page[23] = static_cast<unsigned char>(b.bytes);
+}
+
+void cdx_encode_leaf_entries(uint16_t attr, uint32_t left, uint32_t right, const char* const* keys,
+                             const uint32_t* recnos, size_t n, int keyLength, unsigned char fill,
+                             unsigned char* page) {
+    std::memset(page, 0, kCdxPageSize);
+    uint32_t maxRec = 0;
+    for (size_t i = 0; i < n; ++i) maxRec = std::max(maxRec, recnos[i]);
+    const CdxLeafBits b = cdx_leaf_bits(keyLength, maxRec);
+    cdx_put_leaf_header(page, attr, n, left, right, b);
     const size_t L = static_cast<size_t>(keyLength);
     size_t entry = kCdxLeafHeader;
     size_t tail = kCdxPageSize;

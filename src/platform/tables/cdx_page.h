@@ -63,6 +63,11 @@ struct CdxLeafBits {
 };
 CdxLeafBits cdx_leaf_bits(int keyLength, uint32_t maxRecno);
 
+// A leaf page's header but its free-space count (bytes 12-13): attribute, entries,
+// neighbours and the packed entries' masks and widths.
+void cdx_put_leaf_header(unsigned char* page, uint16_t attr, size_t n, uint32_t left, uint32_t right,
+                         const CdxLeafBits& b);
+
 // Bytes a leaf's entries need below its header (entries plus key tails).
 size_t cdx_leaf_bytes(const CdxNode& node, int keyLength, unsigned char fill);
 inline bool cdx_leaf_fits(const CdxNode& node, int keyLength, unsigned char fill) {
